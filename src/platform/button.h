@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/component.h"
+#include "platform/vec2.h"
+
+namespace twofold {
+
+// An on-screen button bound to one public operation. Its handler runs in the button phase of the
+// frame in which it is pressed.
+class Button final : public Component {
+ public:
+  Button(std::string operation, std::function<void()> handler, Vec2 hitSize = {})
+      : hitSize(hitSize), operation_(std::move(operation)), handler_(std::move(handler)) {}
+
+  const std::string& Operation() const { return operation_; }
+  void Press() const {
+    if (handler_) handler_();
+  }
+  // Area that takes a tap, centred on the object, in the units of its space.
+  Vec2 hitSize;
+
+ private:
+  std::string operation_;
+  std::function<void()> handler_;
+};
+
+}  // namespace twofold

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+namespace twofold {
+
+// The one shared generator of the game.
+class RandomGenerator {
+ public:
+  virtual ~RandomGenerator() = default;
+  // Uniform in [lo, hi): the upper bound is excluded. lo when the range is empty.
+  virtual int Range(int lo, int hi) = 0;
+  // Uniform in [lo, hi]: both bounds can come out.
+  virtual float Range(float lo, float hi) = 0;
+  virtual void Seed(uint64_t seed) = 0;
+};
+
+// PCG32: small, fast, and the same sequence for a seed on every platform.
+class SharedRandom final : public RandomGenerator {
+ public:
+  SharedRandom();  // seeded from the system
+  explicit SharedRandom(uint64_t seed) { Seed(seed); }
+
+  int Range(int lo, int hi) override;
+  // A draw k in 0..2^24 (2^24 + 1 outcomes) scaled by 2^-24, so 0 and 1 are both reachable.
+  float Range(float lo, float hi) override;
+  void Seed(uint64_t seed) override;
+  uint32_t NextU32();
+
+ private:
+  uint32_t Below(uint32_t bound);  // uniform in [0, bound), bound > 0
+  uint64_t state_ = 0;
+  uint64_t increment_ = 1;
+};
+
+// For tests that need exact draws: queued values come out first, in order; then the fallback.
+class ScriptedRandom final : public RandomGenerator {
+ public:
+  ScriptedRandom() = default;  // fallback seeded from the system
+  explicit ScriptedRandom(uint64_t seed) : fallback_(seed) {}
+
+  void QueueInt(int value) { ints_.push_back(value); }
+  void QueueFloat(float value) { floats_.push_back(value); }
+
+  int Range(int lo, int hi) override;
+  float Range(float lo, float hi) override;
+  void Seed(uint64_t seed) override { fallback_.Seed(seed); }
+
+ private:
+  std::deque<int> ints_;
+  std::deque<float> floats_;
+  SharedRandom fallback_;
+};
+
+}  // namespace twofold

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/audio_player.h"
+#include "platform/component.h"
+#include "platform/ref.h"
+#include "platform/scene_object.h"
+
+namespace twofold {
+
+// The one sound manager: plays the tile and button sounds through one audio player and mutes it
+// while sound is switched off. Survives scene loads; a later duplicate removes itself.
+class Sounds final : public Component {
+ public:
+  static Ref<Sounds> instance;
+
+  const AudioClip* tile = nullptr;
+  const AudioClip* button = nullptr;
+  bool targetSound = false;  // true: sound is off
+  Ref<AudioPlayer> audioSound;
+
+  void _PlaySoundTile();
+  void _PlaySoundButton();
+  void _Stop();
+  void _Play();
+
+ protected:
+  void OnCreate() override;
+  void EveryFrame() override;
+
+ private:
+  void _MakeSingleInstance();
+};
+
+// For callers that may run before any sound manager exists (a board loaded before the menu):
+// these do nothing then.
+void PlayButtonSound();
+void PlayTileSound();
+// The sound toggle of a scene (board or menu): switch all sound off or on, and show the matching
+// button before the scene's first frame.
+void StopSoundAll(Ref<SceneObject> buttonOffSound, Ref<SceneObject> buttonOnSound);
+void PlaySoundAll(Ref<SceneObject> buttonOffSound, Ref<SceneObject> buttonOnSound);
+void ShowSoundToggle(Ref<SceneObject> buttonOffSound, Ref<SceneObject> buttonOnSound);
+// Current sound setting; true when no sound manager exists.
+bool SoundIsOn();
+
+}  // namespace twofold
