@@ -1,0 +1,96 @@
+#include "sound/sounds.h"
+
+#include "platform/engine.h"
+
+namespace twofold {
+
+Ref<Sounds> Sounds::instance;
+
+void Sounds::OnCreate() {
+  audioSound = Object().GetRef<AudioPlayer>();
+  _MakeSingleInstance();
+}
+
+void Sounds::_MakeSingleInstance() {
+  if (instance && instance.Get() != this) {
+    // This object goes now, with its audio player; nothing of it may run after this line.
+    GetEngine().DestroyNow(Object());
+    return;
+  }
+  instance = Ref<Sounds>(this);
+  Object().KeepAcrossSceneLoads();
+}
+
+void Sounds::EveryFrame() {
+  // Applied to the live manager, not to this one, and every frame whether or not it changed.
+  if (!instance) return;
+  if (instance->targetSound) {
+    instance->_Stop();
+  } else {
+    instance->_Play();
+  }
+}
+
+void Sounds::_PlaySoundTile() {
+  if (!audioSound) return;
+  audioSound->SetClip(tile);
+  audioSound->Play();
+}
+
+void Sounds::_PlaySoundButton() {
+  if (!audioSound) return;
+  audioSound->SetClip(button);
+  audioSound->Play();
+}
+
+void Sounds::_Stop() {
+  if (audioSound) audioSound->SetMute(true);
+}
+
+void Sounds::_Play() {
+  if (audioSound) audioSound->SetMute(false);
+}
+
+void PlayButtonSound() {
+  if (Sounds::instance) Sounds::instance->_PlaySoundButton();
+}
+
+void PlayTileSound() {
+  if (Sounds::instance) Sounds::instance->_PlaySoundTile();
+}
+
+namespace {
+void SetShown(const Ref<SceneObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+}  // namespace
+
+void StopSoundAll(Ref<SceneObject> buttonOffSound, Ref<SceneObject> buttonOnSound) {
+  if (!Sounds::instance) return;
+  PlayButtonSound();
+  Sounds::instance->targetSound = true;
+  SetShown(buttonOffSound, false);
+  SetShown(buttonOnSound, true);
+}
+
+void PlaySoundAll(Ref<SceneObject> buttonOffSound, Ref<SceneObject> buttonOnSound) {
+  if (!Sounds::instance) return;
+  PlayButtonSound();
+  Sounds::instance->targetSound = false;
+  SetShown(buttonOffSound, true);
+  SetShown(buttonOnSound, false);
+}
+
+void ShowSoundToggle(Ref<SceneObject> buttonOffSound, Ref<SceneObject> buttonOnSound) {
+  if (!Sounds::instance) return;
+  // Only the matching button is shown; the other stays as the scene holds it.
+  if (Sounds::instance->targetSound) {
+    SetShown(buttonOnSound, true);
+  } else {
+    SetShown(buttonOffSound, true);
+  }
+}
+
+bool SoundIsOn() { return !Sounds::instance || !Sounds::instance->targetSound; }
+
+}  // namespace twofold
