@@ -2,13 +2,13 @@
 
 #include <memory>
 
+#include "platform/frame_task.h"
 #include "platform/ref.h"
 
 namespace twofold {
 
 class Engine;
 class SceneObject;
-class TaskRunner;
 
 // Behaviour attached to a scene object. The engine calls, over the object's life: OnCreate once
 // (when its scene is built or its template instantiated, after the whole tree is wired),
