@@ -1,0 +1,160 @@
+#include "platform/prefs/sqlite_preferences.h"
+
+#include <climits>
+#include <limits>
+
+namespace twofold {
+
+namespace {
+
+constexpr char kHasKeySql[] = "SELECT 1 FROM prefs WHERE key = ?1";
+constexpr char kGetIntSql[] = "SELECT value FROM prefs WHERE key = ?1";
+constexpr char kSetIntSql[] =
+    "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+    "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+// SQLite orders text and binary data above every number, so a plain MAX() would keep such a value
+// for good; only numbers are protected from being lowered.
+constexpr char kRaiseIntSql[] =
+    "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+    "ON CONFLICT(key) DO UPDATE SET value = excluded.value "
+    "WHERE typeof(prefs.value) NOT IN ('integer', 'real') OR prefs.value < excluded.value";
+
+// A default-constructed view has no data pointer, which SQLite would store as NULL.
+bool BindKey(sqlite3_stmt* statement, std::string_view key) {
+  if (key.size() > static_cast<size_t>(INT_MAX)) return false;
+  const char* text = key.data() != nullptr ? key.data() : "";
+  return sqlite3_bind_text(statement, 1, text, static_cast<int>(key.size()), SQLITE_STATIC) == SQLITE_OK;
+}
+
+std::string Quoted(std::string_view text) {
+  std::string quoted = "\"";
+  quoted += text;
+  quoted += '"';
+  return quoted;
+}
+
+std::string DescribeValue(sqlite3_stmt* row) {
+  switch (sqlite3_column_type(row, 0)) {
+    case SQLITE_INTEGER:
+      return "the integer " + std::to_string(sqlite3_column_int64(row, 0));
+    case SQLITE_FLOAT:
+      return "the fraction " + std::to_string(sqlite3_column_double(row, 0));
+    case SQLITE_TEXT:
+      return "text";
+    case SQLITE_BLOB:
+      return "binary data";
+    default:
+      return "NULL";
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<SqlitePreferences> SqlitePreferences::Create(Connection db, std::string label, bool onDisk,
+                                                             MessageSink sink, std::string* problem) {
+  std::unique_ptr<SqlitePreferences> store(
+      new SqlitePreferences(std::move(db), std::move(label), onDisk, std::move(sink)));
+  sqlite3* raw = store->db_.get();
+  store->hasKey_ = Prepare(raw, kHasKeySql);
+  store->getInt_ = Prepare(raw, kGetIntSql);
+  store->setInt_ = Prepare(raw, kSetIntSql);
+  store->raiseInt_ = Prepare(raw, kRaiseIntSql);
+  if (!store->hasKey_ || !store->getInt_ || !store->setInt_ || !store->raiseInt_) {
+    *problem = Describe(raw);
+    return nullptr;
+  }
+  return store;
+}
+
+SqlitePreferences::SqlitePreferences(Connection db, std::string label, bool onDisk, MessageSink sink)
+    : db_(std::move(db)), label_(std::move(label)), onDisk_(onDisk), sink_(std::move(sink)) {}
+
+bool SqlitePreferences::HasKey(std::string_view key) {
+  sqlite3_stmt* statement = hasKey_.get();
+  StatementUse use(statement);
+  if (!BindKey(statement, key)) return false;
+  const int code = sqlite3_step(statement);
+  if (code != SQLITE_ROW && code != SQLITE_DONE) {
+    ReadFailed(key);
+    return true;
+  }
+  readsFailing_ = false;
+  return code == SQLITE_ROW;
+}
+
+std::optional<int32_t> SqlitePreferences::GetInt(std::string_view key) {
+  sqlite3_stmt* statement = getInt_.get();
+  StatementUse use(statement);
+  if (!BindKey(statement, key)) return std::nullopt;
+  const int code = sqlite3_step(statement);
+  if (code == SQLITE_DONE) {
+    readsFailing_ = false;
+    return std::nullopt;
+  }
+  if (code != SQLITE_ROW) {
+    ReadFailed(key);
+    return std::nullopt;
+  }
+  readsFailing_ = false;
+  if (sqlite3_column_type(statement, 0) == SQLITE_INTEGER) {
+    const sqlite3_int64 value = sqlite3_column_int64(statement, 0);
+    if (value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max()) {
+      return static_cast<int32_t>(value);
+    }
+  }
+  BadValue(key, statement);
+  return std::nullopt;
+}
+
+bool SqlitePreferences::SetInt(std::string_view key, int32_t value) { return Write(setInt_.get(), key, value); }
+
+bool SqlitePreferences::RaiseInt(std::string_view key, int32_t value) { return Write(raiseInt_.get(), key, value); }
+
+bool SqlitePreferences::Write(sqlite3_stmt* statement, std::string_view key, int32_t value) {
+  if (onDisk_ && FileHasMoved()) {
+    WriteFailed(key, "the file was moved or deleted while the game ran");
+    return false;
+  }
+  StatementUse use(statement);
+  if (!BindKey(statement, key)) {
+    WriteFailed(key, "the key is too long");
+    return false;
+  }
+  sqlite3_bind_int(statement, 2, value);
+  if (sqlite3_step(statement) != SQLITE_DONE) {
+    WriteFailed(key, Describe(db_.get()));
+    return false;
+  }
+  writesFailing_ = false;
+  return true;
+}
+
+// In WAL mode SQLite goes on writing into a file that was deleted or renamed, and everything
+// written from then on is lost at exit; one stat() per write catches it.
+bool SqlitePreferences::FileHasMoved() {
+  int moved = 0;
+  return sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
+
+void SqlitePreferences::ReadFailed(std::string_view key) {
+  if (readsFailing_) return;
+  readsFailing_ = true;
+  sink_("Could not read " + Quoted(key) + " from the preferences store " + Quoted(label_) + " (" + Describe(db_.get()) +
+        "); it reads as missing.");
+}
+
+void SqlitePreferences::WriteFailed(std::string_view key, const std::string& reason) {
+  if (writesFailing_) return;
+  writesFailing_ = true;
+  sink_("Could not save " + Quoted(key) + " in the preferences store " + Quoted(label_) + " (" + reason +
+        "); values saved from now on may be lost.");
+}
+
+void SqlitePreferences::BadValue(std::string_view key, sqlite3_stmt* row) {
+  if (badValueKeys_.find(key) != badValueKeys_.end()) return;
+  badValueKeys_.emplace(key);
+  sink_("The preferences store " + Quoted(label_) + " holds " + DescribeValue(row) + " under " + Quoted(key) +
+        ", which is not a 32-bit integer; it reads as missing.");
+}
+
+}  // namespace twofold
