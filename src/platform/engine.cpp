@@ -115,6 +115,7 @@ void Engine::RunFrame(float realSeconds) {
   inFrame_ = true;
   ++frameCount_;
   frameTime_ = realSeconds * timeScale_;
+  scheduler_.BeginFrame();
 
   RunFirstFrameCalls();
   RunEveryFrameCalls();

@@ -107,9 +107,12 @@ bool TaskScheduler::WaitForTask(TaskId waiting, TaskId target) {
   return true;
 }
 
+void TaskScheduler::BeginFrame() {
+  due_.insert(due_.end(), frameWaiters_.begin(), frameWaiters_.end());
+  frameWaiters_.clear();
+}
+
 void TaskScheduler::RunFramePhase() {
-  due_.clear();
-  due_.swap(frameWaiters_);
   std::sort(due_.begin(), due_.end(),
             [this](TaskId a, TaskId b) { return records_[a.index].serial < records_[b.index].serial; });
   // Indexes stay valid for sorting: a waiting task cannot end before its step below.
@@ -119,6 +122,7 @@ void TaskScheduler::RunFramePhase() {
     if (record == nullptr || record->stopped || record->state != State::WaitingFrame) continue;
     Step(task);
   }
+  due_.clear();
 }
 
 }  // namespace twofold

@@ -21,10 +21,14 @@ class TaskScheduler {
   // as that step suspends.
   void Stop(TaskId task);
 
-  // One step for every task that was waiting for the next frame when the phase began, in start
-  // order. Tasks that begin to wait during the phase go on in the next frame.
+  // Marks the start of a frame: the tasks waiting for the next frame now are the ones this frame's
+  // task phase steps. Tasks that begin to wait later in the frame (in its per-frame calls, button
+  // handlers or task phase) go on in the frame after.
+  void BeginFrame();
+  // One step for every task that was waiting for the next frame when the frame began, in start
+  // order.
   void RunFramePhase();
-  bool HasWaitingTasks() const { return !frameWaiters_.empty(); }
+  bool HasWaitingTasks() const { return !frameWaiters_.empty() || !due_.empty(); }
   int LiveCount() const { return liveCount_; }
 
  private:

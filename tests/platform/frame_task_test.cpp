@@ -98,6 +98,17 @@ TEST_F(FrameTaskTest, TaskStartedDuringTheTaskPhaseStepsAgainOnlyNextFrame) {
   EXPECT_THAT(journal, ElementsAre("--", "every:owner", "late:0", "--", "every:owner", "late:end"));
 }
 
+TEST_F(FrameTaskTest, TaskStartedInAnEveryFrameCallStepsAgainOnlyNextFrame) {
+  // As a swipe starts the slides from the board's every-frame call.
+  owner->onEveryFrame = [this](Probe& self) {
+    self.Tasks().Start(Steps(&journal, "slide", 1, &live));
+    self.onEveryFrame = nullptr;
+  };
+  Frame();
+  Frame();
+  EXPECT_THAT(journal, ElementsAre("--", "every:owner", "slide:0", "--", "every:owner", "slide:end"));
+}
+
 TEST_F(FrameTaskTest, TasksEndWithTheirOwnerWithoutFurtherStepsOrLeaks) {
   owner->Tasks().Start(Steps(&journal, "t", 10, &live));
   TaskId target = owner->Tasks().Start(Steps(&journal, "u", 10, &live));

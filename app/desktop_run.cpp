@@ -1,0 +1,125 @@
+#include "desktop_run.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "game_content.h"
+#include "platform/prefs/open_preferences.h"
+#include "platform/sdl/desktop_platform.h"
+#include "platform/sdl/preferences_path.h"
+#include "platform/sdl/sdl_script_host.h"
+#include "run_common.h"
+#include "scenario/board_commands.h"
+
+namespace twofold {
+
+namespace {
+
+// `screenshot FILE`: a PNG of the frame just drawn. Only a windowed run has pixels to write.
+ScriptAction Screenshot(const ScriptArgs& args, const ScriptEnvironment&, std::string& error) {
+  if (args.size() != 1) {
+    error = "expected screenshot FILE";
+    return {};
+  }
+  return [path = std::string(args[0])](ScriptContext& context) {
+    auto* host = dynamic_cast<SdlScriptHost*>(&context.host);
+    if (host == nullptr) return StepResult::Fail("screenshot: only a run in a window has a picture to write");
+    std::string problem;
+    if (!host->Screenshot(path, &problem)) return StepResult::Fail("screenshot: " + path + ": " + problem);
+    return StepResult::Continue();
+  };
+}
+
+// `close-ad`: taps the close button of the interstitial on screen, as a player would.
+ScriptAction CloseAd(const ScriptArgs& args, const ScriptEnvironment&, std::string& error) {
+  if (!args.empty()) {
+    error = "expected close-ad";
+    return {};
+  }
+  return [](ScriptContext& context) {
+    auto* host = dynamic_cast<SdlScriptHost*>(&context.host);
+    if (host == nullptr) return StepResult::Fail("close-ad: only a run in a window shows ads");
+    if (!host->CloseInterstitial()) return StepResult::Fail("close-ad: no interstitial is on screen");
+    return StepResult::Continue();
+  };
+}
+
+std::unique_ptr<Preferences> OpenDesktopPreferences(const CommandLineOptions& options) {
+  if (options.prefsPath) return OpenPreferences(*options.prefsPath);
+  std::string problem;
+  std::optional<std::string> path = DesktopPreferencesFile(&problem);
+  if (!path) {
+    std::fprintf(stderr, "twofold: there is no folder for saved data (%s); best scores are not kept this run\n",
+                 problem.c_str());
+    return OpenPreferences("");
+  }
+  return OpenPreferences(*path);
+}
+
+int RunScriptInWindow(DesktopPlatform& platform, const Script& script) {
+  SdlScriptHost host(platform);
+  ScriptContext context{host, PrintLine};
+  host.SetLogListener([](std::string_view line) { PrintLine("log: " + std::string(line)); });
+  ScriptError error;
+  const ScriptOutcome outcome = RunScript(script, context, error);
+  std::fflush(stdout);
+  if (outcome == ScriptOutcome::Failed) {
+    std::fprintf(stderr, "%s\n", error.Text().c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunDesktop(const CommandLineOptions& options) {
+  std::optional<Script> script;
+  if (!options.scriptPath.empty()) {
+    std::string text;
+    std::string readError;
+    if (!ReadScriptFile(options.scriptPath, text, readError)) {
+      std::fprintf(stderr, "twofold: cannot read the script %s: %s\n", options.scriptPath.c_str(), readError.c_str());
+      return 2;
+    }
+    CommandTable commands;
+    AddBoardCommands(commands);
+    commands.Add("screenshot", Screenshot);
+    commands.Add("close-ad", CloseAd);
+    ScriptError error;
+    script = ParseAgainstGame(options.scriptPath, text, commands, error);
+    if (!script) {
+      std::fprintf(stderr, "%s\n", error.Text().c_str());
+      return 2;
+    }
+  }
+
+  std::unique_ptr<Preferences> prefs = OpenDesktopPreferences(options);
+  DesktopOptions desktop;
+  if (options.window) desktop.window = WindowOptions{options.window->width, options.window->height, true};
+  desktop.ads.offline = options.offline;
+  desktop.seed = options.seed;
+  desktop.scripted = script.has_value();
+  std::string problem;
+  std::unique_ptr<DesktopPlatform> platform = DesktopPlatform::Open(*prefs, desktop, &problem);
+  if (!platform) {
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    return 1;
+  }
+  RegisterGameContent(platform->GetEngine(), AdSettingsFrom(options));
+  platform->GetEngine().LoadScene(kFirstScene);
+
+  if (script) return RunScriptInWindow(*platform, *script);
+  if (options.frames) {
+    if (!platform->RunFrames(static_cast<int>(*options.frames), options.screenshotPath.value_or(""), &problem)) {
+      std::fprintf(stderr, "twofold: the screenshot %s could not be written: %s\n",
+                   options.screenshotPath.value_or("").c_str(), problem.c_str());
+      return 1;
+    }
+    return 0;
+  }
+  platform->Run();
+  return 0;
+}
+
+}  // namespace twofold

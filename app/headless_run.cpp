@@ -1,0 +1,56 @@
+#include "headless_run.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "game_content.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/headless/memory_preferences.h"
+#include "platform/prefs/open_preferences.h"
+#include "run_common.h"
+#include "scenario/board_commands.h"
+#include "scenario/headless_host.h"
+#include "scenario/script.h"
+
+namespace twofold {
+
+int RunHeadlessScript(const CommandLineOptions& options) {
+  std::string text;
+  std::string readError;
+  if (!ReadScriptFile(options.scriptPath, text, readError)) {
+    std::fprintf(stderr, "twofold: cannot read the script %s: %s\n", options.scriptPath.c_str(), readError.c_str());
+    return 2;
+  }
+  CommandTable commands;
+  AddBoardCommands(commands);
+  ScriptError error;
+  std::optional<Script> script = ParseAgainstGame(options.scriptPath, text, commands, error);
+  if (!script) {
+    std::fprintf(stderr, "%s\n", error.Text().c_str());
+    return 2;
+  }
+
+  std::unique_ptr<Preferences> prefs;
+  if (options.prefsPath) {
+    prefs = OpenPreferences(*options.prefsPath);
+  } else {
+    prefs = std::make_unique<MemoryPreferences>();
+  }
+  HeadlessPlatform platform(*prefs, options.seed);
+  RegisterGameContent(platform.GetEngine(), AdSettingsFrom(options));
+  platform.GetEngine().LoadScene(kFirstScene);
+
+  HeadlessHost host(platform);
+  ScriptContext context{host, PrintLine};
+  host.SetLogListener([](std::string_view line) { PrintLine("log: " + std::string(line)); });
+  ScriptOutcome outcome = RunScript(*script, context, error);
+  std::fflush(stdout);
+  if (outcome == ScriptOutcome::Failed) {
+    std::fprintf(stderr, "%s\n", error.Text().c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace twofold

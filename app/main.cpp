@@ -1,0 +1,27 @@
+#include <cstdio>
+
+#include "command_line.h"
+#include "headless_run.h"
+#ifdef TWOFOLD_HAS_DESKTOP
+#include "desktop_run.h"
+#endif
+
+int main(int argc, char** argv) {
+  twofold::CommandLineParse parsed = twofold::ParseCommandLine(argc, argv);
+  if (!parsed.options) {
+    std::fprintf(stderr, "twofold: %s\n%s", parsed.error.c_str(), twofold::UsageText().c_str());
+    return 2;
+  }
+  if (parsed.options->help) {
+    std::fputs(twofold::UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (parsed.options->version) {
+    std::printf("twofold %s\n", TWOFOLD_VERSION);
+    return 0;
+  }
+#ifdef TWOFOLD_HAS_DESKTOP
+  if (!parsed.options->headless) return twofold::RunDesktop(*parsed.options);
+#endif
+  return twofold::RunHeadlessScript(*parsed.options);
+}

@@ -1,0 +1,54 @@
+#include "run_common.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "game_content.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/headless/memory_preferences.h"
+
+namespace twofold {
+
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    error = std::strerror(errno);
+    return false;
+  }
+  char buffer[4096];
+  size_t count;
+  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, count);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) error = "read error";
+  return !failed;
+}
+
+std::optional<Script> ParseAgainstGame(const std::string& path, const std::string& text, const CommandTable& commands,
+                                       ScriptError& error) {
+  MemoryPreferences scratchPrefs;
+  HeadlessPlatform scratch(scratchPrefs, 0);
+  RegisterGameContent(scratch.GetEngine());
+  Engine& engine = scratch.GetEngine();
+  ScriptEnvironment environment{
+      [&engine](std::string_view name) { return engine.HasScene(name); },
+      [&engine](std::string_view name) { return engine.HasTemplate(name); },
+  };
+  return ParseScript(path, text, commands, environment, error);
+}
+
+void PrintLine(std::string_view line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+}
+
+AdSettings AdSettingsFrom(const CommandLineOptions& options) {
+  AdSettings settings = AdSettings::Defaults();
+  if (options.adAppId) settings.appId = *options.adAppId;
+  if (options.adBannerUnit) settings.bannerUnit = *options.adBannerUnit;
+  if (options.adInterstitialUnit) settings.interstitialUnit = *options.adInterstitialUnit;
+  return settings;
+}
+
+}  // namespace twofold

@@ -1,0 +1,48 @@
+// The floor for the desktop figures: the least a program can do to show the game's window. It
+// opens the same window (size, flags and hints) with the same renderer choice, loads the same
+// font, draws one rectangle and one line of text, presents once and quits.
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+
+int main(int, char**) {
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
+    std::fprintf(stderr, "floor_sdl: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_Window* window = SDL_CreateWindow("Twofold", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+  if (renderer == nullptr) renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+  TTF_Font* font = TTF_OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 34);
+  if (renderer == nullptr || font == nullptr) {
+    std::fprintf(stderr, "floor_sdl: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_SetRenderDrawColor(renderer, 241, 239, 232, 255);
+  SDL_RenderClear(renderer);
+  SDL_SetRenderDrawColor(renderer, 96, 122, 128, 255);
+  const SDL_Rect rect{110, 300, 320, 84};
+  SDL_RenderFillRect(renderer, &rect);
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, "Twofold", SDL_Color{250, 250, 246, 255});
+  SDL_Texture* text = SDL_CreateTextureFromSurface(renderer, surface);
+  const SDL_Rect place{270 - surface->w / 2, 342 - surface->h / 2, surface->w, surface->h};
+  SDL_RenderCopy(renderer, text, nullptr, &place);
+  SDL_RenderPresent(renderer);
+
+  SDL_DestroyTexture(text);
+  SDL_FreeSurface(surface);
+  TTF_CloseFont(font);
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  TTF_Quit();
+  SDL_Quit();
+  return 0;
+}

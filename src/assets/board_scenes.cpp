@@ -1,0 +1,144 @@
+#include "assets/board_scenes.h"
+
+// A board scene, in build order (later roots draw on top):
+//   BoardBackground - world space: the board's face and its empty cells, and the view that maps the
+//                     board into the canvas
+//   Board           - world space at the origin, unit scale: the controller; its only children are
+//                     tiles
+//   Interface       - the canvas: score and best, the button row, then the three panels (hidden)
+
+#include <string>
+
+#include "assets/theme.h"
+#include "assets/tile_templates.h"
+#include "assets/ui_parts.h"
+#include "board/board_variant.h"
+#include "boardscene/grids.h"
+#include "platform/layout.h"
+
+namespace twofold {
+
+namespace {
+
+using Operation = void (BoardController::*)();
+
+// A handler that reaches the controller only while it lives.
+std::function<void()> Call(BoardController& controller, Operation operation) {
+  return [board = Ref<BoardController>(&controller), operation] {
+    if (BoardController* target = board.Get()) (target->*operation)();
+  };
+}
+
+void BuildBoardBackground(Engine& engine, const BoardVariant& variant) {
+  const float width = static_cast<float>(variant.gridWidth);
+  const float height = static_cast<float>(variant.gridHeight);
+  const Vec2 center{(width - 1.0f) / 2.0f, (height - 1.0f) / 2.0f};
+  const Vec2 size{width + 2.0f * theme::kBoardMargin, height + 2.0f * theme::kBoardMargin};
+
+  SceneObject& root = engine.CreateObject("BoardBackground");
+  root.Add<WorldView>(center, size, theme::kBoardAreaCenter, theme::kBoardAreaSize, theme::kClear);
+  AddBox(root, "BoardFace", center, size, theme::kBoardBackground, theme::kBoardCorner);
+  for (int x = 0; x < variant.gridWidth; ++x) {
+    for (int y = 0; y < variant.gridHeight; ++y) {
+      AddBox(root, "Cell_" + std::to_string(x) + "_" + std::to_string(y),
+             {static_cast<float>(x), static_cast<float>(y)}, {theme::kTileSize, theme::kTileSize}, theme::kEmptyCell,
+             theme::kTileCorner);
+    }
+  }
+}
+
+Ref<TextLabel> BuildScoreBox(SceneObject& canvas, std::string name, Vec2 center, std::string caption) {
+  SceneObject& box = AddBox(canvas, std::move(name), center, theme::kScoreBoxSize, theme::kScoreBox,
+                            theme::kButtonCorner);
+  AddLabel(box, "Caption", {0.0f, theme::kScoreCaptionOffset}, std::move(caption), theme::kScoreCaptionFont,
+           theme::kScoreCaption);
+  TextLabel& value = AddLabel(box, "Value", {0.0f, theme::kScoreValueOffset}, "0", theme::kScoreValueFont,
+                              theme::kScoreValue);
+  return Ref<TextLabel>(&value);
+}
+
+struct PanelChoice {
+  const char* name;
+  const char* operation;
+  Operation handler;
+  const char* caption;
+};
+
+// A full-canvas dim backdrop that takes the eye off the board, a card with a question and two
+// choices; hidden until the controller shows it.
+Ref<SceneObject> BuildPanel(SceneObject& canvas, BoardController& controller, std::string name, std::string title,
+                            PanelChoice confirm, PanelChoice decline) {
+  SceneObject& panel = canvas.CreateChild(std::move(name));
+  const Vec2 canvasSize = CanvasSpace::kReferenceSize;
+  AddBox(panel, "Backdrop", canvasSize * 0.5f, canvasSize, theme::kBackdrop, 0.0f);
+  SceneObject& card = AddBox(panel, "Card", theme::kCardCenter, theme::kCardSize, theme::kCard, theme::kCardCorner);
+  AddLabel(card, "Title", {0.0f, theme::kCardTitleOffset}, std::move(title), theme::kCardTitleFont,
+           theme::kCardTitle);
+  const float half = theme::kCardButtonSpacing / 2.0f;
+  const float y = theme::kCardButtonsOffset;
+  AddButton(card, confirm.name, confirm.operation, Call(controller, confirm.handler), {-half, y},
+            theme::kCardButtonSize, theme::kConfirmButton, confirm.caption);
+  AddButton(card, decline.name, decline.operation, Call(controller, decline.handler), {half, y},
+            theme::kCardButtonSize, theme::kDeclineButton, decline.caption);
+  panel.SetActive(false);
+  return panel.Self();
+}
+
+void BuildInterface(Engine& engine, BoardController& controller) {
+  SceneObject& canvas = engine.CreateObject("Interface");
+  canvas.Add<CanvasSpace>();
+
+  controller.gameScoreText = BuildScoreBox(canvas, "ScoreBox", theme::kScoreBoxCenter, "SCORE");
+  controller.HighScoreText = BuildScoreBox(canvas, "BestBox", theme::kBestBoxCenter, "BEST");
+
+  const float y = theme::kButtonRowY;
+  const Vec2 size = theme::kSmallButtonSize;
+  AddButton(canvas, "HomeButton", "_SetHome", Call(controller, &BoardController::_SetHome), {90.0f, y}, size,
+            theme::kButton, "Home");
+  AddButton(canvas, "ResetButton", "_SetReset", Call(controller, &BoardController::_SetReset), {210.0f, y}, size,
+            theme::kButton, "Restart");
+  AddButton(canvas, "UndoButton", "_CheckUndo", Call(controller, &BoardController::_CheckUndo), {330.0f, y}, size,
+            theme::kButton, "Undo");
+  // The two halves of the sound toggle share a place and both start hidden; the controller shows
+  // the one that matches the sound setting before its first frame.
+  SceneObject& soundOff = AddButton(canvas, "ButtonOffSound", "_StopSoundAll",
+                                    Call(controller, &BoardController::_StopSoundAll), {450.0f, y}, size,
+                                    theme::kButton, "Sound on");
+  SceneObject& soundOn = AddButton(canvas, "ButtonOnSound", "_PlaySoundAll",
+                                   Call(controller, &BoardController::_PlaySoundAll), {450.0f, y}, size,
+                                   theme::kButton, "Sound off");
+  soundOff.SetActive(false);
+  soundOn.SetActive(false);
+  controller.buttonOffSound = soundOff.Self();
+  controller.buttonOnSound = soundOn.Self();
+
+  // Built last so they lie over everything else.
+  controller.homePanel = BuildPanel(canvas, controller, "HomePanel", "Leave the game?",
+                                    {"LeaveButton", "_BackHome", &BoardController::_BackHome, "Leave"},
+                                    {"StayButton", "_ClosePanel", &BoardController::_ClosePanel, "Stay"});
+  controller.resetPanel = BuildPanel(canvas, controller, "ResetPanel", "Start again?",
+                                     {"RestartButton", "_PlayAgain", &BoardController::_PlayAgain, "Restart"},
+                                     {"CancelButton", "_ClosePanel", &BoardController::_ClosePanel, "Cancel"});
+  controller.gameOverPanel = BuildPanel(canvas, controller, "GameOverPanel", "No moves left",
+                                        {"PlayAgainButton", "_PlayAgain", &BoardController::_PlayAgain, "Play again"},
+                                        {"UndoLastButton", "_CheckUndo", &BoardController::_CheckUndo, "Undo"});
+}
+
+void BuildBoardScene(Engine& engine, const BoardVariant& variant) {
+  BuildBoardBackground(engine, variant);
+  SceneObject& root = engine.CreateObject("Board");
+  BoardController* controller = AddBoardController(root, variant.name);
+  TWOFOLD_CHECK(controller != nullptr, "a board scene was registered for a size that has no controller");
+  BuildInterface(engine, *controller);
+}
+
+}  // namespace
+
+void RegisterBoardScenes(Engine& engine) {
+  RegisterTileTemplates(engine);
+  for (const BoardVariant& variant : kBoardVariants) {
+    engine.RegisterScene(std::string(variant.name), [&variant](Engine& target) { BuildBoardScene(target, variant); });
+  }
+}
+
+}  // namespace twofold

@@ -1,0 +1,100 @@
+#include "assets/menu_scene.h"
+
+#include <functional>
+
+#include "assets/sound_clips.h"
+#include "assets/theme.h"
+#include "assets/ui_parts.h"
+#include "menu/menu_game.h"
+#include "platform/audio_player.h"
+#include "platform/layout.h"
+#include "sound/sounds.h"
+
+namespace twofold {
+
+namespace {
+
+// The menu's own sizes; colours and shared sizes come from the theme.
+namespace menu {
+constexpr float kTitleY = 800.0f;
+constexpr float kTitleFont = 84.0f;
+constexpr float kFirstBoardButtonY = 620.0f;
+constexpr float kBoardButtonSpacing = 110.0f;
+constexpr Vec2 kBoardButtonSize{320.0f, 84.0f};
+constexpr Vec2 kToggleSize{220.0f, 64.0f};
+constexpr float kToggleAboveBanner = 90.0f;
+}  // namespace menu
+
+void BuildSoundManager(Engine& engine) {
+  SceneObject& object = engine.CreateObject("SoundManager");
+  object.Add<AudioPlayer>();
+  Sounds& sounds = object.Add<Sounds>();
+  sounds.tile = &TileClip();
+  sounds.button = &ButtonClip();
+  sounds.targetSound = false;
+}
+
+void BuildAdManager(Engine& engine, const AdSettings& adSettings) {
+  engine.CreateObject("AdManager").Add<AdmobManager>(adSettings);
+}
+
+void BuildMenu(Engine& engine) {
+  SceneObject& canvas = engine.CreateObject("MenuCanvas");
+  canvas.Add<CanvasSpace>();
+  const Vec2 size = CanvasSpace::kReferenceSize;
+  const float centerX = size.x / 2.0f;
+
+  AddBox(canvas, "Background", size * 0.5f, size, theme::kClear, 0.0f);
+  AddLabel(canvas, "Title", {centerX, menu::kTitleY}, "Twofold", menu::kTitleFont, theme::kCardTitle);
+
+  SceneObject& controller = canvas.CreateChild("MenuController");
+  MenuGame& menuGame = controller.Add<MenuGame>();
+  auto call = [menuRef = Ref<MenuGame>(&menuGame)](void (MenuGame::*operation)()) -> std::function<void()> {
+    return [menuRef, operation] {
+      if (MenuGame* target = menuRef.Get()) (target->*operation)();
+    };
+  };
+
+  struct BoardChoice {
+    const char* object;
+    const char* operation;
+    void (MenuGame::*handler)();
+    const char* caption;
+  };
+  const BoardChoice choices[] = {
+      {"Button3x3", "GamePlayer3x3", &MenuGame::GamePlayer3x3, "3 x 3"},
+      {"Button3x4", "GamePlayer3x4", &MenuGame::GamePlayer3x4, "3 x 4"},
+      {"Button4x3", "GamePlayer4x3", &MenuGame::GamePlayer4x3, "4 x 3"},
+      {"Button4x4", "GamePlayer4x4", &MenuGame::GamePlayer4x4, "4 x 4"},
+  };
+  float y = menu::kFirstBoardButtonY;
+  for (const BoardChoice& choice : choices) {
+    AddButton(canvas, choice.object, choice.operation, call(choice.handler), {centerX, y}, menu::kBoardButtonSize,
+              theme::kConfirmButton, choice.caption);
+    y -= menu::kBoardButtonSpacing;
+  }
+
+  // Both halves of the toggle share a place and start hidden; the menu shows the matching one
+  // before its first frame.
+  const Vec2 togglePosition{centerX, theme::kBannerStrip + menu::kToggleAboveBanner};
+  SceneObject& offButton = AddButton(canvas, "ButtonOffSound", "_StopSoundAll", call(&MenuGame::_StopSoundAll),
+                                     togglePosition, menu::kToggleSize, theme::kButton, "Sound on");
+  SceneObject& onButton = AddButton(canvas, "ButtonOnSound", "_PlaySoundAll", call(&MenuGame::_PlaySoundAll),
+                                    togglePosition, menu::kToggleSize, theme::kButton, "Sound off");
+  offButton.SetActive(false);
+  onButton.SetActive(false);
+  menuGame.buttonOffSound = offButton.Self();
+  menuGame.buttonOnSound = onButton.Self();
+}
+
+}  // namespace
+
+void RegisterMenuScene(Engine& engine, const AdSettings& adSettings) {
+  engine.RegisterScene(kMenuSceneName, [adSettings](Engine& target) {
+    BuildSoundManager(target);
+    BuildAdManager(target, adSettings);
+    BuildMenu(target);
+  });
+}
+
+}  // namespace twofold

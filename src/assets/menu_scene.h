@@ -1,0 +1,16 @@
+#pragma once
+
+#include "ads/admob_manager.h"
+#include "platform/engine.h"
+
+namespace twofold {
+
+inline constexpr const char* kMenuSceneName = "MenuGame";
+
+// Registers "MenuGame", the application's first scene: the sound manager's and the ad manager's
+// objects (both survive scene loads and remove later duplicates), the title, one button per board
+// size and the sound toggle. The interface lies on the reference canvas and keeps its bottom strip
+// free for the banner.
+void RegisterMenuScene(Engine& engine, const AdSettings& adSettings);
+
+}  // namespace twofold

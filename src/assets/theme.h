@@ -1,0 +1,60 @@
+#pragma once
+
+// Colours and sizes of the board scenes, in one place so the look can be tuned without touching
+// the builders. Interface sizes are reference-canvas pixels (540 x 960); board sizes are cells.
+
+#include "platform/color.h"
+#include "platform/vec2.h"
+
+namespace twofold::theme {
+
+// Board, in cells.
+inline constexpr float kTileSize = 0.88f;
+inline constexpr float kTileCorner = 0.08f;
+inline constexpr float kBoardMargin = 0.12f;  // background beyond the outer cells
+inline constexpr float kBoardCorner = 0.14f;
+inline constexpr Color kBoardBackground{176, 188, 186};
+inline constexpr Color kEmptyCell{204, 212, 208};
+
+// Screen.
+inline constexpr Color kClear{241, 239, 232};
+inline constexpr float kBannerStrip = 60.0f;  // bottom strip kept free for the ad banner
+inline constexpr Vec2 kBoardAreaCenter{270.0f, 410.0f};
+inline constexpr Vec2 kBoardAreaSize{500.0f, 560.0f};
+
+// Score boxes.
+inline constexpr Vec2 kScoreBoxSize{190.0f, 96.0f};
+inline constexpr Vec2 kScoreBoxCenter{160.0f, 868.0f};
+inline constexpr Vec2 kBestBoxCenter{380.0f, 868.0f};
+inline constexpr float kScoreCaptionOffset = 24.0f;  // caption above the box centre
+inline constexpr float kScoreValueOffset = -14.0f;   // value below it
+inline constexpr Color kScoreBox{96, 122, 128};
+inline constexpr Color kScoreCaption{214, 226, 226};
+inline constexpr Color kScoreValue{250, 250, 246};
+inline constexpr float kScoreCaptionFont = 20.0f;
+inline constexpr float kScoreValueFont = 38.0f;
+
+// Buttons.
+inline constexpr float kButtonRowY = 756.0f;
+inline constexpr Vec2 kSmallButtonSize{112.0f, 60.0f};
+inline constexpr float kButtonCorner = 14.0f;
+inline constexpr Color kButton{120, 146, 150};
+inline constexpr Color kButtonText{250, 250, 246};
+inline constexpr float kButtonFont = 24.0f;
+
+// Panels.
+inline constexpr Color kBackdrop{40, 48, 52, 150};
+inline constexpr Vec2 kCardSize{440.0f, 300.0f};
+inline constexpr Vec2 kCardCenter{270.0f, 500.0f};
+inline constexpr float kCardCorner = 22.0f;
+inline constexpr Color kCard{248, 247, 242};
+inline constexpr Color kCardTitle{70, 86, 90};
+inline constexpr float kCardTitleFont = 36.0f;
+inline constexpr float kCardTitleOffset = 70.0f;    // above the card centre
+inline constexpr float kCardButtonsOffset = -60.0f;  // below it
+inline constexpr Vec2 kCardButtonSize{170.0f, 64.0f};
+inline constexpr float kCardButtonSpacing = 200.0f;  // between the centres of the two buttons
+inline constexpr Color kConfirmButton{96, 122, 128};
+inline constexpr Color kDeclineButton{170, 182, 180};
+
+}  // namespace twofold::theme

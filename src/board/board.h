@@ -1,0 +1,108 @@
+#pragma once
+
+// The board rules of one board controller.
+//   Board          - the controller's fields and the rules: grid, move and merge, slide, spawn and
+//                    pop-in, game over, undo. The scene side (turn cycle, input, score labels,
+//                    panels) is BoardController in boardscene/.
+// Implementation by concern: board.cpp (grid), move.cpp, slide.cpp, spawn.cpp, game_over.cpp,
+// undo.cpp.
+
+#include <cstdint>
+#include <optional>
+
+#include "board/board_class_state.h"
+#include "board/board_variant.h"
+#include "board/tile.h"
+#include "platform/component.h"
+#include "platform/drawables.h"
+#include "platform/frame_task.h"
+#include "platform/ref.h"
+#include "platform/scene_object.h"
+#include "platform/vec2.h"
+
+namespace twofold {
+
+class Board : public Component {
+ public:
+  enum class State : int32_t { Loaded = 0, WaitingForInput = 1, CheckingMatches = 2, GameOver = 3 };
+
+  // Supplied by the scene.
+  Ref<SceneObject> gameOverPanel;
+  Ref<SceneObject> resetPanel;
+  Ref<SceneObject> homePanel;
+  Ref<SceneObject> buttonOffSound;
+  Ref<SceneObject> buttonOnSound;
+  Ref<TextLabel> gameScoreText;
+  Ref<TextLabel> HighScoreText;
+  // The game in progress.
+  int32_t score = 0;
+  float minSwipeDistance = 10.0f;
+  int32_t previousScore = 0;
+  int32_t numberOfCoroutinesRuning = 0;  // slides and pop-ins started and not yet ended
+  bool generateNewTileThisTurn = true;   // false while the turn's new tile is still due
+  Vec2 touchStartPosition{};
+  State state = State::Loaded;
+  bool madeFirstMove = false;
+
+  const BoardVariant& Variant() const { return *variant_; }
+  BoardClassState& ClassState() const { return *classState_; }
+  int GridWidth() const { return classState_->gridWidth; }
+  int GridHeight() const { return classState_->gridHeight; }
+  Ref<SceneObject>& GridCell(int x, int y) const { return classState_->grid(x, y); }
+  // The tile on that cell, or nullptr for an empty cell or a tile that is gone.
+  SceneObject* TileAt(int x, int y) const { return classState_->grid(x, y).Get(); }
+
+  // Grid.
+  void UpdateGrid();
+  bool CheckIsInsideGrid(Vec2 pos) const;
+  bool CheckIsAtValiPosition(Vec2 pos) const;
+
+  // Move and merge. `direction` is one of the four unit directions.
+  bool MoveAllTile(Vec2 direction);
+
+  // Spawn and pop-in.
+  void GenerateNewTile(int32_t howMany);
+  // A free cell drawn at random; empty when no cell is free (then nothing is drawn).
+  std::optional<Vec2> GetRandomLocationForNewTile();
+  FrameTask NewTilePopIn(Ref<SceneObject> tile, Vec2 initialScale, Vec2 finalScale, float timeScale,
+                         Vec2 initialPosition, Vec2 finalPosition);
+
+  bool CheckGameOver();
+
+  // Undo.
+  void StorePreviousTiles();
+  void _CheckUndo();
+  void Undo();
+
+  // The best-score property: reading gives `score`, writing runs the best-score steps.
+  int32_t SetHighScore() const { return score; }
+  virtual void SetHighScore(int32_t value) = 0;
+
+  // Whether two tiles of `value` can merge now: the doubled value fits in 32 bits, has a template,
+  // and the score has room for it after the merges already planned in this move.
+  bool CanMerge(int32_t value) const { return MergeBlockFor(value) == MergeBlock::None; }
+
+ protected:
+  Board(const BoardVariant& variant, BoardClassState& classState) : variant_(&variant), classState_(&classState) {}
+  virtual void UpdateScore() = 0;
+
+ private:
+  bool MoveTile(SceneObject& tile, Vec2 direction);
+  bool CheckAndCombineTiles(SceneObject& movingTile, Vec2 phantomTilePosition, Vec2 previousPosition);
+  void PrepareTilesForMerging();
+  FrameTask SlideTile(Ref<SceneObject> tile, float timeScale);
+  // The end of a merging tile's slide; returns the new tile's pop-in.
+  TaskId CompleteMerge(SceneObject& mergingTile, const Tile& record);
+  Ref<SceneObject>& CellOf(Vec2 position) const;
+  enum class MergeBlock { None, NoTile, ScoreFull };
+  MergeBlock MergeBlockFor(int32_t value) const;
+
+  const BoardVariant* variant_;
+  BoardClassState* classState_;
+  // Points of the merges planned in the current move and not yet completed.
+  int64_t plannedMergePoints_ = 0;
+};
+
+const char* StateName(Board::State state);
+
+}  // namespace twofold

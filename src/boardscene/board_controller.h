@@ -1,0 +1,45 @@
+#pragma once
+
+// The board controller's scene side: the turn cycle, swipe input, the score and best labels, the
+// panels and the sound toggle. Implementation by concern: turn_cycle.cpp, swipe_input.cpp,
+// score.cpp, panels.cpp, sound_toggle.cpp. The four sizes are the final classes of grids.h.
+
+#include <optional>
+
+#include "board/board.h"
+#include "platform/vec2.h"
+
+namespace twofold {
+
+class BoardController : public Board {
+ public:
+  using Board::SetHighScore;
+  void SetHighScore(int32_t value) override;
+
+  // Panels and navigation.
+  void _SetHome();
+  void _SetReset();
+  void _ClosePanel();
+  void _BackHome();
+  void _PlayAgain();
+
+  // Sound toggle.
+  void _StopSoundAll();
+  void _PlaySoundAll();
+
+  // The input step: the direction of a swipe that ended in this frame, if it makes one.
+  std::optional<Vec2> ReadSwipe() const;
+
+ protected:
+  using Board::Board;
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void EveryFrame() override;
+
+ private:
+  void UpdateScore() override;
+  void SetUpScore();
+  void NoteTouchStart();
+};
+
+}  // namespace twofold

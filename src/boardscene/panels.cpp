@@ -1,0 +1,49 @@
+#include "boardscene/board_controller.h"
+
+#include "ads/admob_manager.h"
+#include "platform/engine.h"
+#include "sound/sounds.h"
+
+namespace twofold {
+
+namespace {
+void SetShown(const Ref<SceneObject>& object, bool shown) {
+  if (SceneObject* target = object.Get()) target->SetActive(shown);
+}
+}  // namespace
+
+void BoardController::_SetHome() {
+  TakeAdChance(GetEngine());
+  GetEngine().SetTimeScale(0.0f);
+  SetShown(homePanel, true);
+  PlayButtonSound();
+}
+
+void BoardController::_SetReset() {
+  TakeAdChance(GetEngine());
+  GetEngine().SetTimeScale(0.0f);
+  SetShown(resetPanel, true);
+  PlayButtonSound();
+}
+
+void BoardController::_ClosePanel() {
+  GetEngine().SetTimeScale(1.0f);
+  SetShown(homePanel, false);
+  SetShown(resetPanel, false);
+}
+
+void BoardController::_BackHome() {
+  // The time scale is global and outlives the scene: the menu must start at normal speed.
+  GetEngine().SetTimeScale(1.0f);
+  GetEngine().LoadScene("MenuGame");
+}
+
+void BoardController::_PlayAgain() {
+  GetEngine().SetTimeScale(1.0f);
+  score = 0;
+  SetShown(gameOverPanel, false);
+  UpdateScore();
+  GetEngine().LoadScene(Variant().name);
+}
+
+}  // namespace twofold

@@ -1,0 +1,52 @@
+#include "boardscene/board_controller.h"
+
+#include "platform/engine.h"
+#include "sound/sounds.h"
+
+namespace twofold {
+
+void BoardController::OnCreate() {
+  state = State::Loaded;
+  SetUpScore();
+}
+
+void BoardController::OnFirstFrame() { ShowSoundToggle(buttonOffSound, buttonOnSound); }
+
+void BoardController::EveryFrame() {
+  // Before everything else, in every state: a touch that begins while tiles slide must still be
+  // measured from its own start when it ends.
+  NoteTouchStart();
+  if (GetEngine().Input().escapeWentDown) {
+    _SetHome();
+    return;
+  }
+  switch (state) {
+    case State::Loaded:
+      GenerateNewTile(2);
+      state = State::WaitingForInput;
+      break;
+    case State::WaitingForInput:
+      if (std::optional<Vec2> direction = ReadSwipe()) {
+        MoveAllTile(*direction);
+        state = State::CheckingMatches;
+      }
+      break;
+    case State::CheckingMatches:
+      if (numberOfCoroutinesRuning != 0) break;
+      if (!generateNewTileThisTurn) {
+        generateNewTileThisTurn = true;
+        GenerateNewTile(1);
+      }
+      if (CheckGameOver()) {
+        if (SceneObject* panel = gameOverPanel.Get()) panel->SetActive(true);
+        state = State::GameOver;
+      } else {
+        state = State::WaitingForInput;
+      }
+      break;
+    case State::GameOver:
+      break;
+  }
+}
+
+}  // namespace twofold

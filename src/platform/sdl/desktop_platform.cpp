@@ -1,0 +1,176 @@
+#include "platform/sdl/desktop_platform.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/sdl/font_finder.h"
+#include "platform/sdl/hit_test.h"
+#include "platform/sdl/mixer_audio.h"
+#include "platform/sdl/screenshot.h"
+#include "platform/sdl/sleep_rule.h"
+
+namespace twofold {
+
+std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(Preferences& preferences, const DesktopOptions& options,
+                                                       std::string* problem) {
+  // The font first: without one there is no point in opening a window.
+  std::optional<std::string> font = FindBoldSansFont();
+  if (!font) {
+    *problem = MissingFontMessage();
+    return nullptr;
+  }
+  std::unique_ptr<DesktopWindow> window = DesktopWindow::Open(options.window, problem);
+  if (!window) return nullptr;
+  std::unique_ptr<TextCache> text = TextCache::Open(window->Renderer(), *font, problem);
+  if (!text) return nullptr;
+  return std::unique_ptr<DesktopPlatform>(
+      new DesktopPlatform(preferences, options, std::move(window), std::move(text)));
+}
+
+DesktopPlatform::DesktopPlatform(Preferences& preferences, const DesktopOptions& options,
+                                 std::unique_ptr<DesktopWindow> window, std::unique_ptr<TextCache> text)
+    : options_(options),
+      window_(std::move(window)),
+      text_(std::move(text)),
+      renderer_(window_->Renderer(), *text_),
+      audio_(OpenDesktopAudio()),
+      random_(options.seed ? SharedRandom(*options.seed) : SharedRandom()),
+      app_(window_->Window()),
+      scriptClock_(AdClock::now()),
+      ads_(options.ads, options.scripted ? StandinAdNetwork::Clock([this] { return scriptClock_; })
+                                         : StandinAdNetwork::Clock()),
+      pacer_(window_->VsyncRequested()),
+      performanceFrequency_(SDL_GetPerformanceFrequency()) {
+  engine_ = std::make_unique<Engine>(Services{&preferences, audio_.get(), &random_, &log_, &app_, &ads_});
+}
+
+// The engine goes first: its components still call the audio output and the ad network as they go.
+DesktopPlatform::~DesktopPlatform() { engine_.reset(); }
+
+double DesktopPlatform::Now() const {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(performanceFrequency_);
+}
+
+void DesktopPlatform::PumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) events_.Handle(event, shown_, ads_);
+}
+
+bool DesktopPlatform::StepFrame(const std::string* screenshotPath, std::string* problem) {
+  PumpEvents();
+  double seconds = scriptFrameSeconds_;
+  if (options_.scripted) {
+    scriptClock_ += std::chrono::duration_cast<AdClock::duration>(std::chrono::duration<double>(seconds));
+  } else {
+    seconds = pacer_.BeginFrame(Now());
+  }
+
+  TouchTracker::Frame input = events_.Touches().NextFrame();
+  if (input.press) engine_->QueuePress(input.press);
+  engine_->SetInput(input.input);
+  engine_->RunFrame(static_cast<float>(seconds));
+
+  const bool interstitialUp = ads_.InterstitialShowing();
+  if (interstitialUp && !interstitialWasUp_) events_.InterstitialOpened();
+  interstitialWasUp_ = interstitialUp;
+
+  int width = 0;
+  int height = 0;
+  window_->OutputSize(&width, &height);
+  DrawFrame next = BuildDrawFrame(*engine_, width, height, &ads_);
+  const bool same = next.SamePicture(shown_);
+  unchangedFrames_ = same ? unchangedFrames_ + 1 : 0;
+  const bool redraw = events_.TakeRedraw();
+  const bool draw = !same || redraw || options_.scripted || screenshotPath != nullptr;
+  bool saved = true;
+  if (draw) {
+    renderer_.Draw(next);
+    if (screenshotPath != nullptr) saved = SaveScreenshotPng(window_->Renderer(), *screenshotPath, problem);
+    SDL_RenderPresent(window_->Renderer());
+  }
+  shown_ = std::move(next);
+  renderer_.EndFrame();
+  if (screenshotPath != nullptr) return saved;
+  return draw;
+}
+
+void DesktopPlatform::KeepPace(bool presented) {
+  const double wait = pacer_.EndFrame(Now(), presented);
+  if (window_->VsyncRequested() && !pacer_.VsyncTrusted()) window_->StopVsync();
+  if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
+
+void DesktopPlatform::SleepIfQuiet(bool sleepAllowed) {
+  LoopQuiet quiet;
+  quiet.sleepAllowed = sleepAllowed;
+  quiet.taskWaiting = engine_->Scheduler().HasWaitingTasks();
+  quiet.inputPending = events_.Touches().Pending();
+  quiet.sceneLoadPending = engine_->SceneLoadPending();
+  quiet.redrawRequested = events_.RedrawPending();
+  quiet.unchangedFrames = unchangedFrames_;
+  if (std::optional<AdClock::time_point> due = ads_.NextDue()) {
+    quiet.secondsUntilDue = std::chrono::duration<double>(*due - AdClock::now()).count();
+  }
+  const SleepDecision decision = DecideSleep(quiet);
+  if (!decision.sleep) return;
+  // A null event leaves whatever wakes the loop in the queue for the next frame.
+  if (decision.timeoutMs < 0) {
+    SDL_WaitEvent(nullptr);
+  } else {
+    SDL_WaitEventTimeout(nullptr, decision.timeoutMs);
+  }
+  pacer_.Paused();
+}
+
+void DesktopPlatform::Run() {
+  while (!QuitRequested()) {
+    const bool presented = StepFrame(nullptr, nullptr);
+    if (QuitRequested()) break;
+    KeepPace(presented);
+    SleepIfQuiet(/*sleepAllowed=*/true);
+  }
+}
+
+void DesktopPlatform::Frame() {
+  const bool presented = StepFrame(nullptr, nullptr);
+  if (!options_.scripted) KeepPace(presented);
+}
+
+bool DesktopPlatform::RunFrames(int count, const std::string& screenshotPath, std::string* problem) {
+  for (int i = 0; i < count && !QuitRequested(); ++i) {
+    const bool last = i + 1 == count;
+    if (last && !screenshotPath.empty()) return StepFrame(&screenshotPath, problem);
+    const bool presented = StepFrame(nullptr, nullptr);
+    if (!last && !options_.scripted) KeepPace(presented);
+  }
+  return true;
+}
+
+bool DesktopPlatform::SaveScreenshot(const std::string& path, std::string* problem) {
+  renderer_.Draw(shown_);
+  return SaveScreenshotPng(window_->Renderer(), path, problem);
+}
+
+std::optional<Vec2> DesktopPlatform::TapPoint(std::string_view operation) const {
+  for (auto region = shown_.regions.rbegin(); region != shown_.regions.rend(); ++region) {
+    const Button* button = region->button.Get();
+    if (button == nullptr || button->Operation() != operation) continue;
+    // The middle first, then a grid over the area, for a button partly under something else.
+    constexpr int kSteps = 8;
+    for (int ring = 0; ring <= kSteps / 2; ++ring) {
+      for (int i = -ring; i <= ring; ++i) {
+        for (int j = -ring; j <= ring; ++j) {
+          if (std::max(std::abs(i), std::abs(j)) != ring) continue;
+          const Vec2 point{region->rect.x + region->rect.w * (0.5f + static_cast<float>(i) / (kSteps + 1)),
+                           region->rect.y + region->rect.h * (0.5f + static_cast<float>(j) / (kSteps + 1))};
+          if (ButtonAt(shown_, point) == region->button) return point;
+        }
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace twofold

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+
+namespace twofold {
+
+// The bold sans-serif face of the game's text: Debian's DejaVu Sans Bold at its usual path first,
+// then fontconfig. Empty when none is found.
+std::optional<std::string> FindBoldSansFont();
+
+// The first of `paths` that is a readable file, else the first of `families` that fontconfig
+// matches in bold. Fontconfig always answers with its nearest face, so an answer counts only when
+// its file exists, its family is the one asked and it is at least semi-bold.
+std::optional<std::string> FindFont(std::span<const std::string> paths, std::span<const std::string> families);
+
+// One sentence for the player when no font is found, naming the package to install.
+std::string MissingFontMessage();
+
+}  // namespace twofold

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/headless/headless_platform.h"
+#include "scenario/script_host.h"
+
+namespace twofold {
+
+class HeadlessHost final : public ScriptHost {
+ public:
+  explicit HeadlessHost(HeadlessPlatform& platform) : platform_(&platform) {}
+
+  Engine& GetEngine() override { return platform_->GetEngine(); }
+  void SetFrameTime(float seconds) override { platform_->SetFrameTime(seconds); }
+  void Touch(TouchPhase phase, Vec2 pixel) override { platform_->Touch(phase, pixel); }
+  void Escape() override { platform_->Escape(); }
+  bool Press(std::string_view operation) override { return platform_->Press(operation); }
+  void RunFrame() override { platform_->RunFrames(1); }
+  void SetLogListener(std::function<void(std::string_view)> listener) override;
+
+  HeadlessPlatform& Platform() { return *platform_; }
+
+ private:
+  HeadlessPlatform* platform_;
+};
+
+}  // namespace twofold

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/vec2.h"
+
+namespace twofold {
+
+// What a scenario script drives: a backend that runs the engine one frame at a time with scripted
+// input. The headless backend implements it now; a windowed backend can run the same scripts.
+class ScriptHost {
+ public:
+  virtual ~ScriptHost() = default;
+
+  virtual Engine& GetEngine() = 0;
+  // Real seconds that each following frame lasts.
+  virtual void SetFrameTime(float seconds) = 0;
+  // The first touch of the next frame only.
+  virtual void Touch(TouchPhase phase, Vec2 pixel) = 0;
+  // Escape goes down in the next frame.
+  virtual void Escape() = 0;
+  // Presses, in the next frame, the shown button bound to `operation`; false when there is none.
+  virtual bool Press(std::string_view operation) = 0;
+  virtual void RunFrame() = 0;
+  // Called with every developer log line as it is written.
+  virtual void SetLogListener(std::function<void(std::string_view)> listener) = 0;
+};
+
+}  // namespace twofold

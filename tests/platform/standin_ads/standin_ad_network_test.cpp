@@ -1,0 +1,179 @@
+#include "platform/standin_ads/standin_ad_network.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace twofold {
+namespace {
+
+using std::chrono::milliseconds;
+
+// A network on a hand-wound clock, initialised as the ad manager does before any request.
+class StandinAdNetworkTest : public ::testing::Test {
+ protected:
+  explicit StandinAdNetworkTest(bool offline = false)
+      : network_({milliseconds(1500), offline}, [this] { return now_; }) {
+    network_.Initialise("app");
+  }
+
+  void Advance(milliseconds by) { now_ += by; }
+  std::shared_ptr<InterstitialAd> LoadInterstitial() {
+    auto ad = network_.CreateInterstitial("interstitial");
+    ad->Load(network_.DefaultRequest());
+    return ad;
+  }
+  std::shared_ptr<BannerAd> PlaceBanner() {
+    auto banner = network_.CreateBanner("banner", BannerSize::Smart, BannerPosition::Bottom);
+    banner->Load(network_.DefaultRequest());
+    banner->Show();
+    return banner;
+  }
+
+  AdClock::time_point now_{};
+  StandinAdNetwork network_;
+};
+
+TEST_F(StandinAdNetworkTest, InterstitialLoadsOnlyOnceTheDelayHasPassed) {
+  auto ad = LoadInterstitial();
+  EXPECT_FALSE(ad->IsLoaded()) << "a load must not finish inside the call that starts it";
+  Advance(milliseconds(1499));
+  EXPECT_FALSE(ad->IsLoaded());
+  Advance(milliseconds(1));
+  EXPECT_TRUE(ad->IsLoaded());
+}
+
+TEST_F(StandinAdNetworkTest, ShowBeforeTheLoadHasFinishedShowsNothing) {
+  auto ad = LoadInterstitial();
+  ad->Show();
+  EXPECT_FALSE(network_.InterstitialShowing());
+  Advance(milliseconds(1500));
+  EXPECT_TRUE(ad->IsLoaded()) << "a show attempt too early must not spend the ad";
+}
+
+TEST_F(StandinAdNetworkTest, InterstitialShowsAtMostOnce) {
+  auto ad = LoadInterstitial();
+  Advance(milliseconds(1500));
+  ad->Show();
+  EXPECT_TRUE(network_.InterstitialShowing());
+  EXPECT_FALSE(ad->IsLoaded()) << "a shown interstitial no longer counts as loaded";
+  network_.CloseInterstitial();
+  EXPECT_FALSE(network_.InterstitialShowing());
+
+  ad->Load(network_.DefaultRequest());
+  Advance(milliseconds(1500));
+  ad->Show();
+  EXPECT_FALSE(ad->IsLoaded());
+  EXPECT_FALSE(network_.InterstitialShowing());
+}
+
+TEST_F(StandinAdNetworkTest, ReplacedInterstitialOnScreenStaysUntilClosed) {
+  auto first = LoadInterstitial();
+  Advance(milliseconds(1500));
+  first->Show();
+  first.reset();  // the game requests a fresh one and lets go of the shown one
+  auto second = LoadInterstitial();
+  EXPECT_TRUE(network_.InterstitialShowing());
+
+  Advance(milliseconds(1500));
+  second->Show();
+  EXPECT_TRUE(second->IsLoaded()) << "a second interstitial must wait until the first is closed";
+  network_.CloseInterstitial();
+  EXPECT_FALSE(network_.InterstitialShowing());
+  second->Show();
+  EXPECT_TRUE(network_.InterstitialShowing());
+}
+
+TEST_F(StandinAdNetworkTest, BannerIsVisibleOnceLoadedAndAskedToShow) {
+  auto banner = network_.CreateBanner("banner", BannerSize::Smart, BannerPosition::Bottom);
+  banner->Load(network_.DefaultRequest());
+  Advance(milliseconds(1500));
+  EXPECT_FALSE(network_.BannerVisible()) << "a loaded banner that was never shown must stay off screen";
+  banner->Show();
+  EXPECT_TRUE(network_.BannerVisible());
+  banner.reset();
+  EXPECT_FALSE(network_.BannerVisible()) << "a banner the game let go of has gone";
+}
+
+TEST_F(StandinAdNetworkTest, NextDueWakesTheLoopOnceForAFinishedBanner) {
+  EXPECT_FALSE(network_.NextDue().has_value());
+  auto banner = PlaceBanner();
+  ASSERT_TRUE(network_.NextDue().has_value());
+  EXPECT_EQ(*network_.NextDue(), now_ + milliseconds(1500));
+
+  EXPECT_FALSE(network_.BannerVisible());  // a frame drawn before the load finished
+  Advance(milliseconds(2000));
+  ASSERT_TRUE(network_.NextDue().has_value()) << "a finished load that no frame has drawn must still wake the loop";
+  EXPECT_EQ(*network_.NextDue(), now_ - milliseconds(500));
+  EXPECT_TRUE(network_.BannerVisible());
+  EXPECT_FALSE(network_.NextDue().has_value()) << "once drawn, nothing is due";
+}
+
+TEST_F(StandinAdNetworkTest, NextDueIsTheEarliestPendingBanner) {
+  auto first = PlaceBanner();
+  Advance(milliseconds(400));
+  auto second = PlaceBanner();
+  EXPECT_EQ(*network_.NextDue(), now_ + milliseconds(1100));
+  first.reset();
+  EXPECT_EQ(*network_.NextDue(), now_ + milliseconds(1500));
+}
+
+TEST_F(StandinAdNetworkTest, LoadsBeforeInitialiseFail) {
+  StandinAdNetwork fresh({milliseconds(1500), false}, [this] { return now_; });
+  auto ad = fresh.CreateInterstitial("interstitial");
+  ad->Load(fresh.DefaultRequest());
+  Advance(milliseconds(1500));
+  EXPECT_FALSE(ad->IsLoaded());
+}
+
+class OfflineStandinAdNetworkTest : public StandinAdNetworkTest {
+ protected:
+  OfflineStandinAdNetworkTest() : StandinAdNetworkTest(/*offline=*/true) {}
+};
+
+TEST_F(OfflineStandinAdNetworkTest, NoBannerNoInterstitialAndNothingDue) {
+  auto banner = PlaceBanner();
+  auto ad = LoadInterstitial();
+  EXPECT_FALSE(network_.NextDue().has_value()) << "a failed load has nothing to wake the loop for";
+  Advance(milliseconds(60000));
+  ad->Show();
+  EXPECT_FALSE(network_.BannerVisible());
+  EXPECT_FALSE(network_.InterstitialShowing());
+}
+
+TEST_F(OfflineStandinAdNetworkTest, LoadsRequestedAfterComingBackOnlineSucceed) {
+  network_.SetOffline(false);
+  auto ad = LoadInterstitial();
+  Advance(milliseconds(1500));
+  EXPECT_TRUE(ad->IsLoaded());
+}
+
+struct BannerHeightCase {
+  const char* name;
+  int width;
+  int height;
+  int expected;
+  friend void PrintTo(const BannerHeightCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BannerHeightTest : public ::testing::TestWithParam<BannerHeightCase> {};
+
+TEST_P(BannerHeightTest, ScalesWithTheCanvasFit) {
+  StandinAdNetwork network;
+  EXPECT_EQ(network.BannerHeightPixels(GetParam().width, GetParam().height), GetParam().expected);
+}
+
+// The canvas is 540 by 960 and the banner strip 60 of its pixels: the strip follows whichever side
+// limits the fit.
+INSTANTIATE_TEST_SUITE_P(Screens, BannerHeightTest,
+                         ::testing::Values(BannerHeightCase{"Reference", 540, 960, 60},
+                                           BannerHeightCase{"DoubleDensity", 1080, 1920, 120},
+                                           BannerHeightCase{"WideWindowLimitedByHeight", 2000, 480, 30},
+                                           BannerHeightCase{"TallWindowLimitedByWidth", 270, 2000, 30},
+                                           BannerHeightCase{"EmptyScreen", 0, 960, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace twofold
