@@ -81,9 +81,9 @@ const Flag kFlags[] = {
        o.offline = true;
        return {};
      }},
-    {"--ad-app", "ID", SetText<&CommandLineOptions::adAppId>},
-    {"--ad-banner", "ID", SetText<&CommandLineOptions::adBannerUnit>},
-    {"--ad-interstitial", "ID", SetText<&CommandLineOptions::adInterstitialUnit>},
+    {"--ad-app-id", "ID", SetText<&CommandLineOptions::adAppId>},
+    {"--ad-banner-unit", "ID", SetText<&CommandLineOptions::adBannerUnit>},
+    {"--ad-interstitial-unit", "ID", SetText<&CommandLineOptions::adInterstitialUnit>},
     {"--help", "", [](CommandLineOptions& o, std::string_view) -> std::string {
        o.help = true;
        return {};
@@ -136,8 +136,7 @@ CommandLineParse ParseCommandLine(int argc, const char* const argv[]) {
     if (options.scriptPath.empty()) return {std::nullopt, "--headless needs --script FILE"};
     const std::pair<bool, std::string_view> windowOnly[] = {{options.window.has_value(), "--window"},
                                                             {options.frames.has_value(), "--frames"},
-                                                            {options.screenshotPath.has_value(), "--screenshot"},
-                                                            {options.offline, "--offline"}};
+                                                            {options.screenshotPath.has_value(), "--screenshot"}};
     for (const auto& [given, name] : windowOnly) {
       if (given) return {std::nullopt, std::string(name) + " is for the window and has no meaning with --headless"};
     }
@@ -157,8 +156,8 @@ CommandLineParse ParseCommandLine(int argc, const char* const argv[]) {
 
 std::string UsageText() {
   return "usage: twofold [--window WxH] [--frames N [--screenshot FILE]] [--script FILE] [--offline]\n"
-         "               [--prefs PATH] [--seed N] [--ad-app ID] [--ad-banner ID] [--ad-interstitial ID]\n"
-         "       twofold --headless --script FILE [--prefs PATH] [--seed N]\n"
+         "               [--prefs PATH] [--seed N] [AD IDENTIFIERS]\n"
+         "       twofold --headless --script FILE [--prefs PATH] [--seed N] [--offline] [AD IDENTIFIERS]\n"
          "  --window WxH          open the window at that size in pixels (default 540x960)\n"
          "  --frames N            run exactly N frames, then quit\n"
          "  --screenshot FILE     with --frames: write the last frame as a PNG\n"
@@ -168,7 +167,7 @@ std::string UsageText() {
          "  --prefs PATH          keep best scores in the store at PATH (default: the player's data\n"
          "                        folder in a window, memory with --headless)\n"
          "  --seed N              seed the shared random generator\n"
-         "  --ad-app ID, --ad-banner ID, --ad-interstitial ID\n"
+         "  AD IDENTIFIERS: --ad-app-id ID, --ad-banner-unit ID, --ad-interstitial-unit ID\n"
          "                        the ad network's application and ad unit identifiers\n"
          "  --version             show the version\n"
          "  --help                show this text\n";

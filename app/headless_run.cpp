@@ -11,6 +11,7 @@
 #include "run_common.h"
 #include "scenario/board_commands.h"
 #include "scenario/headless_host.h"
+#include "scenario/menu_commands.h"
 #include "scenario/script.h"
 
 namespace twofold {
@@ -24,6 +25,8 @@ int RunHeadlessScript(const CommandLineOptions& options) {
   }
   CommandTable commands;
   AddBoardCommands(commands);
+  MenuScript menu;
+  menu.AddCommands(commands);
   ScriptError error;
   std::optional<Script> script = ParseAgainstGame(options.scriptPath, text, commands, error);
   if (!script) {
@@ -38,6 +41,7 @@ int RunHeadlessScript(const CommandLineOptions& options) {
     prefs = std::make_unique<MemoryPreferences>();
   }
   HeadlessPlatform platform(*prefs, options.seed);
+  menu.Attach(platform, options.offline);
   RegisterGameContent(platform.GetEngine(), AdSettingsFrom(options));
   platform.GetEngine().LoadScene(kFirstScene);
 

@@ -14,8 +14,12 @@ class HeadlessHost final : public ScriptHost {
   void Touch(TouchPhase phase, Vec2 pixel) override { platform_->Touch(phase, pixel); }
   void Escape() override { platform_->Escape(); }
   bool Press(std::string_view operation) override { return platform_->Press(operation); }
-  void RunFrame() override { platform_->RunFrames(1); }
+  // An application that has quit runs no more frames.
+  void RunFrame() override {
+    if (!QuitRequested()) platform_->RunFrames(1);
+  }
   void SetLogListener(std::function<void(std::string_view)> listener) override;
+  bool QuitRequested() override { return platform_->App().quitRequested; }
 
   HeadlessPlatform& Platform() { return *platform_; }
 

@@ -65,6 +65,10 @@ ScriptOutcome RunScript(const Script& script, ScriptContext& context, ScriptErro
       error = {script.file, step.line, result.message};
       return ScriptOutcome::Failed;
     }
+    if (context.host.QuitRequested()) {
+      context.print("quit");
+      return ScriptOutcome::Stopped;
+    }
   }
   return ScriptOutcome::Finished;
 }

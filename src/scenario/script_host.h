@@ -27,6 +27,8 @@ class ScriptHost {
   virtual void RunFrame() = 0;
   // Called with every developer log line as it is written.
   virtual void SetLogListener(std::function<void(std::string_view)> listener) = 0;
+  // The game asked to quit (Escape in the menu): the run ends after the current command.
+  virtual bool QuitRequested() { return false; }
 };
 
 }  // namespace twofold

@@ -86,7 +86,8 @@ bool DesktopPlatform::StepFrame(const std::string* screenshotPath, std::string* 
   const bool draw = !same || redraw || options_.scripted || screenshotPath != nullptr;
   bool saved = true;
   if (draw) {
-    renderer_.Draw(next);
+    // After a redraw request (a new window surface, say) the pixels on screen are not known.
+    renderer_.Draw(next, redraw ? nullptr : &shown_);
     if (screenshotPath != nullptr) saved = SaveScreenshotPng(window_->Renderer(), *screenshotPath, problem);
     SDL_RenderPresent(window_->Renderer());
   }
@@ -149,7 +150,9 @@ bool DesktopPlatform::RunFrames(int count, const std::string& screenshotPath, st
 }
 
 bool DesktopPlatform::SaveScreenshot(const std::string& path, std::string* problem) {
-  renderer_.Draw(shown_);
+  // A renderer that keeps its pixels still holds the frame as it was drawn, piece by piece; read
+  // that. Any other has an undefined back buffer after presenting and draws the frame again.
+  if (!renderer_.KeepsPixels()) renderer_.Draw(shown_);
   return SaveScreenshotPng(window_->Renderer(), path, problem);
 }
 

@@ -57,7 +57,7 @@ class DesktopPlatform {
   void Frame();
   bool QuitRequested() const { return app_.QuitRequested() || events_.QuitRequested(); }
 
-  // A PNG of the frame last drawn: its commands are drawn again and read back before any present.
+  // A PNG of the frame last drawn, read back before any present.
   bool SaveScreenshot(const std::string& path, std::string* problem);
   const DrawFrame& ShownFrame() const { return shown_; }
   // Output pixels (y down) where a tap reaches the shown button bound to `operation`: the middle

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 namespace twofold {
 
@@ -35,12 +37,40 @@ bool DisplayNearSixtyHertz(SDL_Window* window) {
   return mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
 }
 
+// A GL driver that rasterises on the CPU (Mesa's llvmpipe, softpipe or swrast, as on a machine
+// without a GPU or under Xvfb) costs several times the CPU of SDL's own software renderer for
+// this picture of flat rectangles and text.
+bool RasterisesOnTheCpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  if (name == nullptr) return false;
+  const std::string text(reinterpret_cast<const char*>(name));
+  return text.find("llvmpipe") != std::string::npos || text.find("softpipe") != std::string::npos ||
+         text.find("swrast") != std::string::npos;
+}
+
+SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
+  // Presented straight through the window system: no GL texture upload behind the window surface.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 SDL_Renderer* CreateRenderer(SDL_Window* window, bool* vsync) {
   // A software renderer claims vsync without waiting, so only a hardware one is asked for it.
   *vsync = DisplayNearSixtyHertz(window);
   Uint32 accelerated = SDL_RENDERER_ACCELERATED;
   if (*vsync) accelerated |= SDL_RENDERER_PRESENTVSYNC;
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, accelerated);
+  // A renderer the player chose through SDL_RENDER_DRIVER stays.
+  if (renderer != nullptr && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && RasterisesOnTheCpu(renderer)) {
+    SDL_DestroyRenderer(renderer);
+    *vsync = false;
+    return CreateSoftwareRenderer(window);
+  }
   if (renderer != nullptr) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) == 0) {
@@ -51,7 +81,7 @@ SDL_Renderer* CreateRenderer(SDL_Window* window, bool* vsync) {
     return renderer;
   }
   *vsync = false;
-  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  return CreateSoftwareRenderer(window);
 }
 
 }  // namespace

@@ -1,22 +1,78 @@
 #include "platform/sdl/frame_renderer.h"
 
 #include <cmath>
+#include <cstring>
 
+#include "platform/sdl/damage.h"
 #include "platform/sdl/rounded_rect_parts.h"
 
 namespace twofold {
 
-void FrameRenderer::Draw(const DrawFrame& frame) {
+namespace {
+
+SDL_Rect Enclosing(PixelRect rect) {
+  const int x0 = static_cast<int>(std::floor(rect.x));
+  const int y0 = static_cast<int>(std::floor(rect.y));
+  const int x1 = static_cast<int>(std::ceil(rect.x + rect.w));
+  const int y1 = static_cast<int>(std::ceil(rect.y + rect.h));
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+FrameRenderer::FrameRenderer(SDL_Renderer* renderer, TextCache& text)
+    : renderer_(renderer), text_(text), corners_(renderer) {
+  SDL_RendererInfo info;
+  keepsPixels_ = SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
+}
+
+void FrameRenderer::Draw(const DrawFrame& frame, const DrawFrame* shown) {
+  if (shown == nullptr || !keepsPixels_) {
+    DrawCommands(frame, nullptr);
+    return;
+  }
+  const Damage damage = FindDamage(*shown, frame, [this](const DrawCommand& command) { return Bounds(command); });
+  if (damage.kind == Damage::Kind::None) return;
+  if (damage.kind == Damage::Kind::Everything) {
+    DrawCommands(frame, nullptr);
+    return;
+  }
+  SDL_Rect clip = Enclosing(damage.area);
+  const SDL_Rect whole{0, 0, frame.outputWidth, frame.outputHeight};
+  if (!SDL_IntersectRect(&clip, &whole, &clip)) return;
+  DrawCommands(frame, &clip);
+}
+
+void FrameRenderer::DrawCommands(const DrawFrame& frame, const SDL_Rect* clip) {
+  SDL_RenderSetClipRect(renderer_, clip);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 255);
-  SDL_RenderClear(renderer_);
+  if (clip == nullptr) {
+    SDL_RenderClear(renderer_);
+  } else {
+    SDL_RenderFillRect(renderer_, clip);
+  }
   for (const DrawCommand& command : frame.commands) {
+    if (clip != nullptr) {
+      const SDL_Rect bounds = Enclosing(Bounds(command));
+      if (!SDL_HasIntersection(&bounds, clip)) continue;
+    }
     if (command.kind == DrawKind::Rect) {
       DrawRect(command);
     } else {
       DrawText(command);
     }
   }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+PixelRect FrameRenderer::Bounds(const DrawCommand& command) {
+  if (command.kind == DrawKind::Rect) return command.rect;
+  const TextCache::Line* line = text_.Get(command.text, command.pixelSize);
+  if (line == nullptr) return {};
+  const SDL_Rect target = TextTarget(command, *line);
+  return {static_cast<float>(target.x), static_cast<float>(target.y), static_cast<float>(target.w),
+          static_cast<float>(target.h)};
 }
 
 void FrameRenderer::DrawRect(const DrawCommand& command) {
@@ -36,16 +92,20 @@ void FrameRenderer::DrawRect(const DrawCommand& command) {
   }
 }
 
+SDL_Rect FrameRenderer::TextTarget(const DrawCommand& command, const TextCache::Line& line) const {
+  float left = command.rect.x - static_cast<float>(line.width) * 0.5f;
+  if (command.align == TextAlign::Left) left = command.rect.x;
+  if (command.align == TextAlign::Right) left = command.rect.x - static_cast<float>(line.width);
+  // Whole-pixel placement at the texture's own size: the glyphs are copied 1:1, never resampled.
+  return {static_cast<int>(std::lround(left)),
+          static_cast<int>(std::lround(command.rect.y - static_cast<float>(line.height) * 0.5f)), line.width,
+          line.height};
+}
+
 void FrameRenderer::DrawText(const DrawCommand& command) {
   const TextCache::Line* line = text_.Get(command.text, command.pixelSize);
   if (line == nullptr) return;
-  float left = command.rect.x - static_cast<float>(line->width) * 0.5f;
-  if (command.align == TextAlign::Left) left = command.rect.x;
-  if (command.align == TextAlign::Right) left = command.rect.x - static_cast<float>(line->width);
-  // Whole-pixel placement at the texture's own size: the glyphs are copied 1:1, never resampled.
-  const SDL_Rect target{static_cast<int>(std::lround(left)),
-                        static_cast<int>(std::lround(command.rect.y - static_cast<float>(line->height) * 0.5f)),
-                        line->width, line->height};
+  const SDL_Rect target = TextTarget(command, *line);
   SDL_SetTextureColorMod(line->texture, command.color.r, command.color.g, command.color.b);
   SDL_SetTextureAlphaMod(line->texture, command.color.a);
   SDL_RenderCopy(renderer_, line->texture, nullptr, &target);

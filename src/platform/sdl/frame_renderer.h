@@ -9,10 +9,14 @@
 namespace twofold {
 
 // Puts a DrawFrame into the renderer's back buffer; the caller presents it (or reads it first).
+// SDL's software renderer draws into the window's own pixels, which stay as they are from one
+// frame to the next; there only the part of the picture that changed is drawn again.
 class FrameRenderer {
  public:
-  FrameRenderer(SDL_Renderer* renderer, TextCache& text) : renderer_(renderer), text_(text), corners_(renderer) {}
-  void Draw(const DrawFrame& frame);
+  FrameRenderer(SDL_Renderer* renderer, TextCache& text);
+  // `shown` is what the target holds now, when known; null draws the whole frame.
+  void Draw(const DrawFrame& frame, const DrawFrame* shown = nullptr);
+  bool KeepsPixels() const { return keepsPixels_; }
   // Lets go of cached pieces the recent frames did not use.
   void EndFrame() {
     text_.EndFrame();
@@ -20,12 +24,17 @@ class FrameRenderer {
   }
 
  private:
+  void DrawCommands(const DrawFrame& frame, const SDL_Rect* clip);
   void DrawRect(const DrawCommand& command);
   void DrawText(const DrawCommand& command);
+  // Where a command can put pixels.
+  PixelRect Bounds(const DrawCommand& command);
+  SDL_Rect TextTarget(const DrawCommand& command, const TextCache::Line& line) const;
 
   SDL_Renderer* renderer_;
   TextCache& text_;
   CornerCache corners_;
+  bool keepsPixels_ = false;
 };
 
 }  // namespace twofold

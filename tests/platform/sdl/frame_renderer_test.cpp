@@ -175,6 +175,33 @@ TEST_F(FrameRendererTest, TextTakesItsColourFromTheCommand) {
   EXPECT_TRUE(blue);
 }
 
+TEST_F(FrameRendererTest, DrawingOnlyWhatChangedGivesThePicturesOfAFullDraw) {
+  ASSERT_TRUE(renderer->KeepsPixels()) << "SDL's software renderer draws into pixels that stay";
+  auto board = [&](float tileX, const char* score, Color tile) {
+    frame.commands.clear();
+    Rect({20, 300, 500, 500}, 16.0f, Color{176, 188, 186});
+    Rect({40, 320, 100, 100}, 9.0f, Color{204, 212, 208});
+    Rect({tileX, 320, 100, 100}, 9.0f, tile);
+    Text(score, {270, 100}, 38, Color{30, 30, 30});
+    Rect({0, 0, 540, 960}, 0.0f, Color{0, 0, 0, 40});
+    return frame;
+  };
+  // Each step: the frame on screen and the next one, with what changes between them.
+  const DrawFrame steps[] = {board(40, "0", Color{238, 232, 216}), board(190, "0", Color{238, 232, 216}),
+                             board(300, "128", Color{96, 160, 176}), board(300, "128", Color{96, 160, 176}),
+                             board(40, "4", Color{238, 232, 216})};
+  renderer->Draw(steps[0]);
+  for (size_t i = 1; i < std::size(steps); ++i) {
+    renderer->Draw(steps[i], &steps[i - 1]);
+    std::vector<uint8_t> incremental(540 * 960 * 3);
+    ASSERT_EQ(SDL_RenderReadPixels(window->Renderer(), nullptr, SDL_PIXELFORMAT_RGB24, incremental.data(), 540 * 3),
+              0);
+    frame = steps[i];
+    Draw();
+    ASSERT_TRUE(incremental == pixels) << "step " << i;
+  }
+}
+
 TEST_F(FrameRendererTest, AScreenshotHoldsWhatWasDrawn) {
   Rect({0, 0, 270, 960}, 0.0f, Color{10, 120, 200});
   renderer->Draw(frame);

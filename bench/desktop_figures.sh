@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# The desktop figures, each beside the floor program (floor_sdl: the same window, one rectangle,
+# one line of text, one present). Prints figures; asserts nothing.
+#   start    instructions from start to the first presented frame under callgrind (dummy video,
+#            software renderer) and wall time under Xvfb: twofold --frames 1 against floor_sdl
+#   idle     CPU seconds per wall second over 10 s under Xvfb: the menu, and a 4x4 board waiting
+#   slide    CPU time per frame while tiles slide, on the dummy drivers and under Xvfb
+#   memory   peak RSS under Xvfb: floor_sdl, twofold --frames 1, and a played script
+# Needs valgrind and Xvfb. The build goes to build/figures unless TWOFOLD_FIGURES_BUILD_DIR says.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${TWOFOLD_FIGURES_BUILD_DIR:-$root/build/figures}"
+command -v valgrind >/dev/null || { echo "error: valgrind is needed (apt-get install valgrind)" >&2; exit 1; }
+command -v Xvfb >/dev/null || { echo "error: Xvfb is needed (apt-get install xvfb)" >&2; exit 1; }
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTWOFOLD_TESTS=OFF >/dev/null
+cmake --build "$build" --target twofold floor_sdl desktop_probe -j "$(nproc)" >/dev/null
+game="$build/app/twofold"
+floor="$build/bench/floor_sdl"
+probe="$build/bench/desktop_probe"
+
+scratch="$(mktemp -d)"
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# Nanoseconds of CPU that every thread of process $1 has used so far.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{sum += $1} END {printf "%d", sum}'; }
+now_ns() { date +%s%N; }
+median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+
+prefs="$scratch/prefs.sqlite"
+dummy=(env SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy)
+grind=(valgrind --tool=callgrind --callgrind-out-file=/dev/null)
+"${dummy[@]}" "$game" --frames 1 --window 540x960 --prefs "$prefs"  # the store exists, as on a second run
+
+echo "== start to first presented frame"
+instructions() { "${dummy[@]}" "${grind[@]}" "$@" 2>&1 | awk '/Collected :/ {print $4}'; }
+floor_ir="$(instructions "$floor")"
+game_ir="$(instructions "$game" --frames 1 --window 540x960 --prefs "$prefs")"
+printf "instructions  floor %'d  twofold %'d  ratio %s (goal <= 1.5)\n" "$floor_ir" "$game_ir" "$(ratio "$game_ir" "$floor_ir")"
+
+display=""
+for n in $(seq 90 119); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "error: no free X display number" >&2; exit 1; }
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+xvfb_pid=$!
+sleep 1
+x11=(env -u SDL_VIDEODRIVER -u SDL_RENDER_DRIVER DISPLAY="$display" SDL_AUDIODRIVER=dummy)
+
+wall_ms() {
+  local start end
+  start="$(now_ns)"
+  "$@" >/dev/null 2>&1
+  end="$(now_ns)"
+  echo $(((end - start) / 1000000))
+}
+runs=10
+floor_ms="$(for _ in $(seq $runs); do wall_ms "${x11[@]}" "$floor"; done | median)"
+game_ms="$(for _ in $(seq $runs); do wall_ms "${x11[@]}" "$game" --frames 1 --window 540x960 --prefs "$prefs"; done | median)"
+echo "wall time under Xvfb, median of $runs  floor ${floor_ms} ms  twofold ${game_ms} ms  ratio $(ratio "$game_ms" "$floor_ms") (goal <= 1.5)"
+
+echo "== idle, 10 s under Xvfb"
+# Samples process $1 for 10 s and prints its CPU share of one core.
+idle_share() {
+  local before after
+  before="$(cpu_ns "$1")"
+  sleep 10
+  after="$(cpu_ns "$1")"
+  awk -v d="$((after - before))" 'BEGIN {printf "%.3f%%", d / 1e9 / 10 * 100}'
+}
+"${x11[@]}" "$game" --window 540x960 --prefs "$prefs" >/dev/null 2>&1 &
+menu_pid=$!
+sleep 3  # the banner's load ends after 1.5 s; then nothing changes
+echo "menu          $(idle_share $menu_pid) of one core (goal < 1%)"
+kill -TERM $menu_pid
+wait $menu_pid || true
+
+"${x11[@]}" "$probe" idle-board >"$scratch/probe.out" 2>&1 &
+board_pid=$!
+for _ in $(seq 200); do grep -q ready "$scratch/probe.out" && break; sleep 0.1; done
+grep -q ready "$scratch/probe.out" || { cat "$scratch/probe.out" >&2; exit 1; }
+sleep 3
+echo "4x4 board     $(idle_share $board_pid) of one core (goal < 1%)"
+kill -TERM $board_pid
+wait $board_pid || true
+
+echo "== tiles sliding: CPU per animated frame (goal < 2 ms)"
+echo "dummy video, software renderer: $("${dummy[@]}" "$probe" slide 2000)"
+echo "Xvfb, the game's own renderer choice: $("${x11[@]}" "$probe" slide 2000)"
+
+echo "== peak memory (RSS) under Xvfb"
+rss_kb() { /usr/bin/time -f "%M" "$@" 2>&1 >/dev/null | tail -1; }
+floor_kb="$(rss_kb "${x11[@]}" "$floor")"
+game_kb="$(rss_kb "${x11[@]}" "$game" --frames 1 --window 540x960 --prefs "$prefs")"
+mkdir -p "$scratch/play"
+play_kb="$(cd "$scratch/play" && rss_kb "${x11[@]}" "$game" --window 540x960 --prefs "$prefs" --seed 3 \
+  --script "$root/tests/e2e/play.txt")"
+echo "floor ${floor_kb} KiB  twofold --frames 1 ${game_kb} KiB (+$(((game_kb - floor_kb) / 1024)) MiB)" \
+  " a played script ${play_kb} KiB (+$(((play_kb - floor_kb) / 1024)) MiB)  (goal: at most +16 MiB)"

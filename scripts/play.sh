@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what the game needs, builds it in Release and starts it. Arguments go to the game
+# (try --help).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+
+"$root/scripts/install_deps.sh" cmake g++ make libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev \
+  libsqlite3-dev libfontconfig-dev fonts-dejavu-core
+
+build="$root/build/release"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTWOFOLD_TESTS=OFF -DTWOFOLD_BENCH=OFF >/dev/null
+cmake --build "$build" --target twofold -j "$(nproc)"
+exec "$build/app/twofold" "$@"
