@@ -11,6 +11,7 @@
 #include "platform/sdl/sdl_script_host.h"
 #include "run_common.h"
 #include "scenario/board_commands.h"
+#include "scenario/menu_commands.h"
 
 namespace twofold {
 
@@ -74,6 +75,7 @@ int RunScriptInWindow(DesktopPlatform& platform, const Script& script) {
 }  // namespace
 
 int RunDesktop(const CommandLineOptions& options) {
+  MenuScript menu;
   std::optional<Script> script;
   if (!options.scriptPath.empty()) {
     std::string text;
@@ -84,6 +86,8 @@ int RunDesktop(const CommandLineOptions& options) {
     }
     CommandTable commands;
     AddBoardCommands(commands);
+    // `status` works in a window too; `trace` and `ads` need the headless recordings and say so.
+    menu.AddCommands(commands);
     commands.Add("screenshot", Screenshot);
     commands.Add("close-ad", CloseAd);
     ScriptError error;

@@ -14,10 +14,11 @@ command -v valgrind >/dev/null || { echo "error: valgrind is needed (apt-get ins
 command -v Xvfb >/dev/null || { echo "error: Xvfb is needed (apt-get install xvfb)" >&2; exit 1; }
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTWOFOLD_TESTS=OFF >/dev/null
-cmake --build "$build" --target twofold floor_sdl desktop_probe -j "$(nproc)" >/dev/null
+cmake --build "$build" --target twofold floor_sdl desktop_probe first_present_clock -j "$(nproc)" >/dev/null
 game="$build/app/twofold"
 floor="$build/bench/floor_sdl"
 probe="$build/bench/desktop_probe"
+clock="$build/bench/libfirst_present_clock.so"
 
 scratch="$(mktemp -d)"
 xvfb_pid=""
@@ -35,13 +36,20 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 
 prefs="$scratch/prefs.sqlite"
 dummy=(env SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy)
-grind=(valgrind --tool=callgrind --callgrind-out-file=/dev/null)
+# Counted up to the end of the first SDL_RenderPresent: the work after it (the audio device, which
+# the game opens once its first picture is up; quitting) is not in the figure, for either program.
+grind=(valgrind --tool=callgrind --dump-after=SDL_RenderPresent)
 "${dummy[@]}" "$game" --frames 1 --window 540x960 --prefs "$prefs"  # the store exists, as on a second run
 
 echo "== start to first presented frame"
-instructions() { "${dummy[@]}" "${grind[@]}" "$@" 2>&1 | awk '/Collected :/ {print $4}'; }
-floor_ir="$(instructions "$floor")"
-game_ir="$(instructions "$game" --frames 1 --window 540x960 --prefs "$prefs")"
+instructions() {
+  local out="$scratch/callgrind.$1"
+  shift
+  "${dummy[@]}" "${grind[@]}" --callgrind-out-file="$out" "$@" >/dev/null 2>&1
+  awk '/^summary:/ {print $2}' "$out.1"
+}
+floor_ir="$(instructions floor "$floor")"
+game_ir="$(instructions game "$game" --frames 1 --window 540x960 --prefs "$prefs")"
 printf "instructions  floor %'d  twofold %'d  ratio %s (goal <= 1.5)\n" "$floor_ir" "$game_ir" "$(ratio "$game_ir" "$floor_ir")"
 
 display=""
@@ -54,17 +62,24 @@ xvfb_pid=$!
 sleep 1
 x11=(env -u SDL_VIDEODRIVER -u SDL_RENDER_DRIVER DISPLAY="$display" SDL_AUDIODRIVER=dummy)
 
+# Milliseconds from starting the command to its first SDL_RenderPresent having returned.
 wall_ms() {
-  local start end
+  local start presented
+  rm -f "$scratch/presented"
   start="$(now_ns)"
-  "$@" >/dev/null 2>&1
-  end="$(now_ns)"
-  echo $(((end - start) / 1000000))
+  FIRST_PRESENT_CLOCK_FILE="$scratch/presented" LD_PRELOAD="$clock" "$@" >/dev/null 2>&1
+  presented="$(cat "$scratch/presented")"
+  echo $(((presented - start) / 1000000))
 }
-runs=10
-floor_ms="$(for _ in $(seq $runs); do wall_ms "${x11[@]}" "$floor"; done | median)"
-game_ms="$(for _ in $(seq $runs); do wall_ms "${x11[@]}" "$game" --frames 1 --window 540x960 --prefs "$prefs"; done | median)"
-echo "wall time under Xvfb, median of $runs  floor ${floor_ms} ms  twofold ${game_ms} ms  ratio $(ratio "$game_ms" "$floor_ms") (goal <= 1.5)"
+runs=15
+# Taken in turns, so a slow spell of the machine or the X server falls on both alike.
+for _ in $(seq $runs); do
+  wall_ms "${x11[@]}" "$floor" >>"$scratch/floor.ms"
+  wall_ms "${x11[@]}" "$game" --frames 1 --window 540x960 --prefs "$prefs" >>"$scratch/game.ms"
+done
+floor_ms="$(median <"$scratch/floor.ms")"
+game_ms="$(median <"$scratch/game.ms")"
+echo "wall time to the first present under Xvfb, median of $runs  floor ${floor_ms} ms  twofold ${game_ms} ms  ratio $(ratio "$game_ms" "$floor_ms") (goal <= 1.5)"
 
 echo "== idle, 10 s under Xvfb"
 # Samples process $1 for 10 s and prints its CPU share of one core.

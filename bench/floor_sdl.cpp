@@ -16,8 +16,8 @@ bool GlOnTheCpu(SDL_Renderer* renderer) {
   if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
   auto getString = reinterpret_cast<const unsigned char* (*)(unsigned int)>(SDL_GL_GetProcAddress("glGetString"));
   const char* name = getString ? reinterpret_cast<const char*>(getString(0x1F01)) : nullptr;
-  return name != nullptr && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") ||
-                             std::strstr(name, "swrast"));
+  return name != nullptr &&
+         (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "swrast"));
 }
 
 SDL_Renderer* CreateRenderer(SDL_Window* window) {

@@ -7,7 +7,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install_deps.sh" cmake g++ make libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev \
   libsqlite3-dev libfontconfig-dev fonts-dejavu-core
 
-build="$root/build/release"
+build="${TWOFOLD_PLAY_BUILD_DIR:-$root/build/release}"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTWOFOLD_TESTS=OFF -DTWOFOLD_BENCH=OFF >/dev/null
 cmake --build "$build" --target twofold -j "$(nproc)"
 exec "$build/app/twofold" "$@"

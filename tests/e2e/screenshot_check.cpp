@@ -119,8 +119,8 @@ struct BoardGeometry {
   void FacePoint(int x, int y, float* canvasX, float* canvasY) const {
     const float k = Scale();
     *canvasX = theme::kBoardAreaCenter.x + (static_cast<float>(x) - (width - 1) / 2.0f) * k;
-    *canvasY = theme::kBoardAreaCenter.y + (static_cast<float>(y) - (height - 1) / 2.0f) * k -
-               0.36f * theme::kTileSize * k;
+    *canvasY =
+        theme::kBoardAreaCenter.y + (static_cast<float>(y) - (height - 1) / 2.0f) * k - 0.36f * theme::kTileSize * k;
   }
 };
 

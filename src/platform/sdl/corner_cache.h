@@ -5,12 +5,15 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <utility>
+
+#include "platform/color.h"
 
 namespace twofold {
 
-// Anti-aliased quarter discs as white textures with coverage in alpha, one set of four per radius,
-// tinted by colour modulation when drawn. Radii that recent frames did not use are let go, so a
-// growing tile's many sizes do not pile up.
+// Anti-aliased quarter discs as textures in their colour with coverage in alpha, one set of four per
+// radius and colour, so drawing one is a plain blended copy. Sets the recent frames did not use are
+// let go, so a growing tile's many sizes do not pile up.
 class CornerCache {
  public:
   explicit CornerCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -19,7 +22,7 @@ class CornerCache {
   CornerCache& operator=(const CornerCache&) = delete;
 
   // Top-left, top-right, bottom-left, bottom-right; null entries when SDL could not make them.
-  const std::array<SDL_Texture*, 4>& Get(int radius);
+  const std::array<SDL_Texture*, 4>& Get(int radius, Color color);
   void EndFrame();
 
  private:
@@ -28,11 +31,11 @@ class CornerCache {
     uint64_t lastUsed = 0;
   };
   static constexpr uint64_t kKeepFrames = 120;
-  static constexpr size_t kRadiiBeforeSweep = 24;
+  static constexpr size_t kSetsBeforeSweep = 48;
 
   SDL_Renderer* renderer_;
   uint64_t frame_ = 1;
-  std::map<int, Entry> entries_;
+  std::map<std::pair<int, uint32_t>, Entry> entries_;
 };
 
 }  // namespace twofold

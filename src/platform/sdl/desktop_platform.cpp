@@ -35,15 +35,14 @@ DesktopPlatform::DesktopPlatform(Preferences& preferences, const DesktopOptions&
       window_(std::move(window)),
       text_(std::move(text)),
       renderer_(window_->Renderer(), *text_),
-      audio_(OpenDesktopAudio()),
       random_(options.seed ? SharedRandom(*options.seed) : SharedRandom()),
       app_(window_->Window()),
       scriptClock_(AdClock::now()),
-      ads_(options.ads, options.scripted ? StandinAdNetwork::Clock([this] { return scriptClock_; })
-                                         : StandinAdNetwork::Clock()),
+      ads_(options.ads,
+           options.scripted ? StandinAdNetwork::Clock([this] { return scriptClock_; }) : StandinAdNetwork::Clock()),
       pacer_(window_->VsyncRequested()),
       performanceFrequency_(SDL_GetPerformanceFrequency()) {
-  engine_ = std::make_unique<Engine>(Services{&preferences, audio_.get(), &random_, &log_, &app_, &ads_});
+  engine_ = std::make_unique<Engine>(Services{&preferences, &audio_, &random_, &log_, &app_, &ads_});
 }
 
 // The engine goes first: its components still call the audio output and the ad network as they go.
@@ -93,6 +92,8 @@ bool DesktopPlatform::StepFrame(const std::string* screenshotPath, std::string* 
   }
   shown_ = std::move(next);
   renderer_.EndFrame();
+  // Opening the audio device waits for the sound system; the first picture comes first.
+  if (draw) audio_.Open();
   if (screenshotPath != nullptr) return saved;
   return draw;
 }

@@ -19,6 +19,7 @@
 #include "platform/sdl/event_router.h"
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/frame_renderer.h"
+#include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/text_cache.h"
 #include "platform/standin_ads/standin_ad_network.h"
 
@@ -78,7 +79,7 @@ class DesktopPlatform {
   std::unique_ptr<DesktopWindow> window_;
   std::unique_ptr<TextCache> text_;
   FrameRenderer renderer_;
-  std::unique_ptr<AudioOutput> audio_;
+  DesktopAudio audio_;
   SharedRandom random_;
   StdoutLog log_;
   DesktopApp app_;

@@ -94,6 +94,18 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options,
                "); run it in a desktop session, or use --headless --script FILE";
     return nullptr;
   }
+  // Without a display SDL falls back to its offscreen driver and would run the game unseen; the
+  // dummy and offscreen drivers count only when asked for by name (as the tests do).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool headlessDriver =
+      driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (headlessDriver && SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
+    *problem =
+        "twofold: no display to open a window on (no X11 or Wayland session was found); run it in a "
+        "desktop session, or use --headless --script FILE";
+    SDL_Quit();
+    return nullptr;
+  }
   int width = options.width;
   int height = options.height;
   if (!options.sizeChosen) FitToScreen(&width, &height);

@@ -47,13 +47,13 @@ struct DrawFrame {
   Color clearColor;
   std::vector<DrawCommand> commands;
   std::vector<HitRegion> regions;  // in drawing order: the last one lies on top
-  bool interstitial = false;        // while shown, taps go to its close button only
+  bool interstitial = false;       // while shown, taps go to its close button only
   PixelRect interstitialClose;
 
   // Whether the two frames put the same pixels on screen.
   bool SamePicture(const DrawFrame& other) const {
-    return outputWidth == other.outputWidth && outputHeight == other.outputHeight &&
-           clearColor == other.clearColor && commands == other.commands;
+    return outputWidth == other.outputWidth && outputHeight == other.outputHeight && clearColor == other.clearColor &&
+           commands == other.commands;
   }
 };
 

@@ -42,8 +42,7 @@ void EventRouter::Handle(const SDL_Event& event, const DrawFrame& shown, AdOverl
   }
 }
 
-void EventRouter::Finger(const SDL_TouchFingerEvent& finger, Uint32 type, const DrawFrame& shown,
-                         AdOverlay& overlay) {
+void EventRouter::Finger(const SDL_TouchFingerEvent& finger, Uint32 type, const DrawFrame& shown, AdOverlay& overlay) {
   const FingerKey key{finger.touchId, finger.fingerId};
   const float width = static_cast<float>(shown.outputWidth);
   const float height = static_cast<float>(shown.outputHeight);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/sdl/damage.h"
+#include "platform/sdl/occlusion.h"
 #include "platform/sdl/rounded_rect_parts.h"
 
 namespace twofold {
@@ -44,17 +45,28 @@ void FrameRenderer::Draw(const DrawFrame& frame, const DrawFrame* shown) {
 }
 
 void FrameRenderer::DrawCommands(const DrawFrame& frame, const SDL_Rect* clip) {
+  bounds_.clear();
+  for (const DrawCommand& command : frame.commands) bounds_.push_back(Bounds(command));
+  const std::vector<bool> hidden = HiddenCommands(frame, bounds_);
+  const SDL_Rect area = clip ? *clip : SDL_Rect{0, 0, frame.outputWidth, frame.outputHeight};
+  const PixelRect areaRect{static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.w),
+                           static_cast<float>(area.h)};
+
   SDL_RenderSetClipRect(renderer_, clip);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 255);
-  if (clip == nullptr) {
-    SDL_RenderClear(renderer_);
-  } else {
-    SDL_RenderFillRect(renderer_, clip);
+  if (!CoveredByOpaqueRect(frame, areaRect)) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 255);
+    if (clip == nullptr) {
+      SDL_RenderClear(renderer_);
+    } else {
+      SDL_RenderFillRect(renderer_, clip);
+    }
   }
-  for (const DrawCommand& command : frame.commands) {
+  for (size_t i = 0; i < frame.commands.size(); ++i) {
+    if (hidden[i]) continue;
+    const DrawCommand& command = frame.commands[i];
     if (clip != nullptr) {
-      const SDL_Rect bounds = Enclosing(Bounds(command));
+      const SDL_Rect bounds = Enclosing(bounds_[i]);
       if (!SDL_HasIntersection(&bounds, clip)) continue;
     }
     if (command.kind == DrawKind::Rect) {
@@ -68,7 +80,7 @@ void FrameRenderer::DrawCommands(const DrawFrame& frame, const SDL_Rect* clip) {
 
 PixelRect FrameRenderer::Bounds(const DrawCommand& command) {
   if (command.kind == DrawKind::Rect) return command.rect;
-  const TextCache::Line* line = text_.Get(command.text, command.pixelSize);
+  const TextCache::Line* line = text_.Get(command.text, command.pixelSize, command.color);
   if (line == nullptr) return {};
   const SDL_Rect target = TextTarget(command, *line);
   return {static_cast<float>(target.x), static_cast<float>(target.y), static_cast<float>(target.w),
@@ -83,12 +95,9 @@ void FrameRenderer::DrawRect(const DrawCommand& command) {
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   if (parts.bandCount > 0) SDL_RenderFillRects(renderer_, parts.bands.data(), parts.bandCount);
   if (parts.radius == 0) return;
-  const std::array<SDL_Texture*, 4>& quarters = corners_.Get(parts.radius);
+  const std::array<SDL_Texture*, 4>& quarters = corners_.Get(parts.radius, c);
   for (size_t i = 0; i < quarters.size(); ++i) {
-    if (quarters[i] == nullptr) continue;
-    SDL_SetTextureColorMod(quarters[i], c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(quarters[i], c.a);
-    SDL_RenderCopy(renderer_, quarters[i], nullptr, &parts.corners[i]);
+    if (quarters[i] != nullptr) SDL_RenderCopy(renderer_, quarters[i], nullptr, &parts.corners[i]);
   }
 }
 
@@ -103,11 +112,9 @@ SDL_Rect FrameRenderer::TextTarget(const DrawCommand& command, const TextCache::
 }
 
 void FrameRenderer::DrawText(const DrawCommand& command) {
-  const TextCache::Line* line = text_.Get(command.text, command.pixelSize);
+  const TextCache::Line* line = text_.Get(command.text, command.pixelSize, command.color);
   if (line == nullptr) return;
   const SDL_Rect target = TextTarget(command, *line);
-  SDL_SetTextureColorMod(line->texture, command.color.r, command.color.g, command.color.b);
-  SDL_SetTextureAlphaMod(line->texture, command.color.a);
   SDL_RenderCopy(renderer_, line->texture, nullptr, &target);
 }
 

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "platform/sdl/corner_cache.h"
 #include "platform/sdl/draw_frame.h"
 #include "platform/sdl/text_cache.h"
@@ -35,6 +37,7 @@ class FrameRenderer {
   TextCache& text_;
   CornerCache corners_;
   bool keepsPixels_ = false;
+  std::vector<PixelRect> bounds_;  // of the frame being drawn, one per command
 };
 
 }  // namespace twofold

@@ -10,11 +10,15 @@ struct Mix_Chunk;
 
 namespace twofold {
 
-// The one channel of the game through SDL_mixer. A clip is converted to the device's format the
-// first time it plays and kept.
+struct MixerLibrary;
+
+// The one channel of the game through SDL_mixer. SDL_mixer is loaded when the audio opens, not
+// when the game starts: it brings a dozen codec libraries the game never uses, and loading them
+// costs more than the whole first frame. A clip is converted to the device's format the first time
+// it plays and kept.
 class MixerAudio final : public AudioOutput {
  public:
-  // Empty with `problem` set when no audio device opens.
+  // Empty with `problem` set when SDL_mixer cannot be loaded or no audio device opens.
   static std::unique_ptr<MixerAudio> Open(std::string* problem);
   ~MixerAudio() override;
   MixerAudio(const MixerAudio&) = delete;
@@ -31,24 +35,30 @@ class MixerAudio final : public AudioOutput {
     Mix_Chunk* chunk = nullptr;
   };
 
-  MixerAudio(int frequency, unsigned short format, int channels)
-      : frequency_(frequency), format_(format), channels_(channels) {}
+  MixerAudio(std::unique_ptr<MixerLibrary> mixer, int frequency, unsigned short format, int channels);
   Mix_Chunk* ChunkOf(const AudioClip& clip);
 
+  std::unique_ptr<MixerLibrary> mixer_;
   int frequency_;
   unsigned short format_;
   int channels_;
   std::vector<std::unique_ptr<Converted>> converted_;
 };
 
-// No device: the game plays on in silence.
-class SilentAudio final : public AudioOutput {
+// The game's audio output from the start; the device behind it opens after the first frame is on
+// screen. Until then plays are dropped (no frame before the first takes input) and the mute flag
+// is kept for the device. No device: one message, and the game plays on in silence.
+class DesktopAudio final : public AudioOutput {
  public:
-  void Play(const AudioClip&, bool) override {}
-  void SetMuted(bool) override {}
-};
+  void Open();
+  void Play(const AudioClip& clip, bool muted) override;
+  void SetMuted(bool muted) override;
+  bool Opened() const { return opened_; }
 
-// The mixer, or silence after one message on stderr.
-std::unique_ptr<AudioOutput> OpenDesktopAudio();
+ private:
+  std::unique_ptr<MixerAudio> mixer_;
+  bool opened_ = false;
+  bool muted_ = false;
+};
 
 }  // namespace twofold

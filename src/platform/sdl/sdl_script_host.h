@@ -24,8 +24,12 @@ class SdlScriptHost final : public ScriptHost {
   // A tap (finger down and up) on a point of the button that nothing covers, as a player would
   // make it; false when no shown button bound to `operation` can be tapped.
   bool Press(std::string_view operation) override;
-  void RunFrame() override { platform_->Frame(); }
+  // No more frames once the game or the window asked to quit.
+  void RunFrame() override {
+    if (!QuitRequested()) platform_->Frame();
+  }
   void SetLogListener(std::function<void(std::string_view)> listener) override;
+  bool QuitRequested() override { return platform_->QuitRequested(); }
 
   // Taps the close button of the interstitial on screen; false when none is shown.
   bool CloseInterstitial();

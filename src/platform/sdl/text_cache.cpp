@@ -2,8 +2,7 @@
 
 namespace twofold {
 
-std::unique_ptr<TextCache> TextCache::Open(SDL_Renderer* renderer, const std::string& fontPath,
-                                           std::string* problem) {
+std::unique_ptr<TextCache> TextCache::Open(SDL_Renderer* renderer, const std::string& fontPath, std::string* problem) {
   if (TTF_Init() != 0) {
     *problem = std::string("twofold: the font library could not start: ") + TTF_GetError();
     return nullptr;
@@ -24,33 +23,35 @@ std::unique_ptr<TextCache> TextCache::Open(SDL_Renderer* renderer, const std::st
   return cache;
 }
 
-TextCache::TextCache(SDL_Renderer* renderer, void* fontData, size_t fontSize)
-    : renderer_(renderer), fontData_(fontData), fontDataSize_(fontSize) {}
+TextCache::TextCache(SDL_Renderer* renderer, void* fontData, size_t fontDataSize)
+    : renderer_(renderer), fontData_(fontData), fontDataSize_(fontDataSize) {}
 
 TextCache::~TextCache() {
   for (auto& [key, cached] : lines_) SDL_DestroyTexture(cached.line.texture);
-  for (auto& [size, font] : fonts_) TTF_CloseFont(font.font);
+  if (font_ != nullptr) TTF_CloseFont(font_);
   SDL_free(fontData_);
   TTF_Quit();
 }
 
 TTF_Font* TextCache::FontOfSize(int pixelSize) {
-  auto found = fonts_.find(pixelSize);
-  if (found != fonts_.end()) {
-    found->second.lastUsed = frame_;
-    return found->second.font;
+  if (font_ == nullptr) {
+    SDL_RWops* source = SDL_RWFromConstMem(fontData_, static_cast<int>(fontDataSize_));
+    font_ = source ? TTF_OpenFontRW(source, /*freesrc=*/1, pixelSize) : nullptr;
+    if (font_ == nullptr) return nullptr;
+    // Unhinted outlines: at these sizes bold text looks as good, and FreeType renders it in half
+    // the time.
+    TTF_SetFontHinting(font_, TTF_HINTING_NONE);
+    fontSize_ = pixelSize;
   }
-  SDL_RWops* source = SDL_RWFromConstMem(fontData_, static_cast<int>(fontDataSize_));
-  TTF_Font* font = source ? TTF_OpenFontRW(source, /*freesrc=*/1, pixelSize) : nullptr;
-  if (font == nullptr) return nullptr;
-  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  fonts_[pixelSize] = Font{font, frame_};
-  return font;
+  if (pixelSize != fontSize_ && TTF_SetFontSize(font_, pixelSize) != 0) return nullptr;
+  fontSize_ = pixelSize;
+  return font_;
 }
 
-const TextCache::Line* TextCache::Get(const std::string& text, int pixelSize) {
+const TextCache::Line* TextCache::Get(const std::string& text, int pixelSize, Color color) {
   if (text.empty() || pixelSize < 1) return nullptr;
-  auto key = std::make_pair(text, pixelSize);
+  Key key{text, pixelSize,
+          (uint32_t{color.r} << 24) | (uint32_t{color.g} << 16) | (uint32_t{color.b} << 8) | uint32_t{color.a}};
   auto found = lines_.find(key);
   if (found != lines_.end()) {
     found->second.lastUsed = frame_;
@@ -58,13 +59,14 @@ const TextCache::Line* TextCache::Get(const std::string& text, int pixelSize) {
   }
   TTF_Font* font = FontOfSize(pixelSize);
   if (font == nullptr) return nullptr;
-  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{color.r, color.g, color.b, 255});
   if (surface == nullptr) return nullptr;
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   const Line line{texture, surface->w, surface->h};
   SDL_FreeSurface(surface);
   if (texture == nullptr) return nullptr;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  if (color.a != 255) SDL_SetTextureAlphaMod(texture, color.a);
   CachedLine& cached = lines_[std::move(key)];
   cached = CachedLine{line, frame_};
   return &cached.line;
@@ -76,16 +78,6 @@ void TextCache::EndFrame() {
       if (frame_ - it->second.lastUsed > kKeepFrames) {
         SDL_DestroyTexture(it->second.line.texture);
         it = lines_.erase(it);
-      } else {
-        ++it;
-      }
-    }
-  }
-  if (fonts_.size() > kFontsBeforeSweep) {
-    for (auto it = fonts_.begin(); it != fonts_.end();) {
-      if (frame_ - it->second.lastUsed > kKeepFrames) {
-        TTF_CloseFont(it->second.font);
-        it = fonts_.erase(it);
       } else {
         ++it;
       }

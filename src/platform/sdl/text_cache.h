@@ -9,11 +9,14 @@
 #include <string>
 #include <utility>
 
+#include "platform/color.h"
+
 namespace twofold {
 
-// Lines of text as textures, rendered by SDL_ttf at the size they are shown at, in white so one
-// texture serves every colour (colour modulation tints it). Textures and font sizes that the
-// recent frames did not use are let go, so a growing tile's many sizes do not pile up.
+// Lines of text as textures, rendered by SDL_ttf at the size and in the colour they are shown in,
+// so drawing one is a plain blended copy (a software renderer copies a texture it must also tint
+// several times slower). Textures that the recent frames did not use are let go, so a growing
+// tile's many sizes do not pile up.
 class TextCache {
  public:
   struct Line {
@@ -29,33 +32,37 @@ class TextCache {
   TextCache& operator=(const TextCache&) = delete;
 
   // Null for text that cannot be rendered at that size.
-  const Line* Get(const std::string& text, int pixelSize);
+  const Line* Get(const std::string& text, int pixelSize, Color color);
   // Lets go of what has not been used for a while.
   void EndFrame();
 
  private:
-  struct Font {
-    TTF_Font* font = nullptr;
-    uint64_t lastUsed = 0;
-  };
   struct CachedLine {
     Line line;
     uint64_t lastUsed = 0;
   };
   static constexpr uint64_t kKeepFrames = 120;
   static constexpr size_t kLinesBeforeSweep = 96;
-  static constexpr size_t kFontsBeforeSweep = 12;
 
-  TextCache(SDL_Renderer* renderer, void* fontData, size_t fontSize);
+  TextCache(SDL_Renderer* renderer, void* fontData, size_t fontDataSize);
+  // The one font, set to `pixelSize`. One font for every size keeps one text-shaping plan, which
+  // costs more to make than the glyphs of a whole screen.
   TTF_Font* FontOfSize(int pixelSize);
 
   SDL_Renderer* renderer_;
-  // The font file stays in memory: every size reads from it for as long as it is open.
+  // The font file stays in memory: the font reads from it for as long as it is open.
   void* fontData_;
   size_t fontDataSize_;
+  TTF_Font* font_ = nullptr;
+  int fontSize_ = 0;
   uint64_t frame_ = 1;
-  std::map<int, Font> fonts_;
-  std::map<std::pair<std::string, int>, CachedLine> lines_;
+  struct Key {
+    std::string text;
+    int pixelSize;
+    uint32_t color;
+    friend auto operator<=>(const Key&, const Key&) = default;
+  };
+  std::map<Key, CachedLine> lines_;
 };
 
 }  // namespace twofold

@@ -234,7 +234,8 @@ TEST_F(HitTestTest, AHitSizeLargerThanTheFaceTakesTapsAroundIt) {
   SceneObject& object = canvas.CreateChild("Undo");
   object.SetLocalPosition({300.0f, 300.0f, 0.0f});
   object.Add<RoundedRect>(Vec2{40.0f, 40.0f}, kFace, 8.0f);
-  object.Add<Button>("_CheckUndo", [] {}, Vec2{88.0f, 88.0f});
+  object.Add<Button>(
+      "_CheckUndo", [] {}, Vec2{88.0f, 88.0f});
   EXPECT_EQ(PressedAt({340.0f, 300.0f}), "_CheckUndo");
   EXPECT_EQ(PressedAt({350.0f, 300.0f}), "none");
 }

@@ -194,8 +194,7 @@ TEST_F(FrameRendererTest, DrawingOnlyWhatChangedGivesThePicturesOfAFullDraw) {
   for (size_t i = 1; i < std::size(steps); ++i) {
     renderer->Draw(steps[i], &steps[i - 1]);
     std::vector<uint8_t> incremental(540 * 960 * 3);
-    ASSERT_EQ(SDL_RenderReadPixels(window->Renderer(), nullptr, SDL_PIXELFORMAT_RGB24, incremental.data(), 540 * 3),
-              0);
+    ASSERT_EQ(SDL_RenderReadPixels(window->Renderer(), nullptr, SDL_PIXELFORMAT_RGB24, incremental.data(), 540 * 3), 0);
     frame = steps[i];
     Draw();
     ASSERT_TRUE(incremental == pixels) << "step " << i;
@@ -208,8 +207,13 @@ TEST_F(FrameRendererTest, AScreenshotHoldsWhatWasDrawn) {
   const std::string path = (std::filesystem::temp_directory_path() / "twofold_renderer_test.png").string();
   std::string problem;
   ASSERT_TRUE(SaveScreenshotPng(window->Renderer(), path, &problem)) << problem;
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  // SDL_image is loaded as the game loads it, at run time.
+  void* image = SDL_LoadObject("libSDL2_image-2.0.so.0");
+  ASSERT_NE(image, nullptr) << SDL_GetError();
+  const auto load = reinterpret_cast<decltype(&IMG_Load)>(SDL_LoadFunction(image, "IMG_Load"));
+  ASSERT_NE(load, nullptr);
+  SDL_Surface* loaded = load(path.c_str());
+  ASSERT_NE(loaded, nullptr) << SDL_GetError();
   SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
   SDL_FreeSurface(loaded);
   ASSERT_NE(rgb, nullptr);

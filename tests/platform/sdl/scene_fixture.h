@@ -9,8 +9,8 @@
 
 #include "platform/button.h"
 #include "platform/drawables.h"
-#include "platform/layout.h"
 #include "platform/engine.h"
+#include "platform/layout.h"
 #include "platform/standin_ads/ad_overlay.h"
 
 namespace twofold::testing {
@@ -74,7 +74,8 @@ class SceneTest : public ::testing::Test {
     SceneObject& object = parent.CreateChild(operation);
     object.SetLocalPosition({center.x, center.y, 0.0f});
     object.Add<RoundedRect>(size, Color{143, 122, 102}, 12.0f);
-    object.Add<Button>(operation, [this, operation] { ++presses[operation]; }, size);
+    object.Add<Button>(
+        operation, [this, operation] { ++presses[operation]; }, size);
     return object;
   }
 

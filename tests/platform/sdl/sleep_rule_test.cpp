@@ -56,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                   With([](LoopQuiet& q) { q.secondsUntilDue = 0.0002; }), true, 1},
         SleepCase{"ATimerDueNowRunsAFrame", With([](LoopQuiet& q) { q.secondsUntilDue = 0.0; }), false, 0},
         SleepCase{"ATimerOverdueRunsAFrame", With([](LoopQuiet& q) { q.secondsUntilDue = -3.0; }), false, 0},
-        SleepCase{"ATimerDaysAheadIsCappedToFitTheTimeout",
-                  With([](LoopQuiet& q) { q.secondsUntilDue = 1e9; }), true, 24 * 60 * 60 * 1000}),
+        SleepCase{"ATimerDaysAheadIsCappedToFitTheTimeout", With([](LoopQuiet& q) { q.secondsUntilDue = 1e9; }), true,
+                  24 * 60 * 60 * 1000}),
     [](const ::testing::TestParamInfo<SleepCase>& info) { return info.param.name; });
 
 }  // namespace
