@@ -39,7 +39,9 @@ void Fail(const std::string& what) {
 }
 
 std::string Text(Color c) {
-  return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+  char text[24];
+  std::snprintf(text, sizeof text, "(%d,%d,%d)", c.r, c.g, c.b);
+  return text;
 }
 
 // What `top` with its alpha over an opaque `bottom` gives.
