@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "game_content.h"
+#include "assets/game_assets.h"
 #include "platform/prefs/open_preferences.h"
 #include "platform/sdl/desktop_platform.h"
 #include "platform/sdl/preferences_path.h"
@@ -110,7 +110,7 @@ int RunDesktop(const CommandLineOptions& options) {
     std::fprintf(stderr, "%s\n", problem.c_str());
     return 1;
   }
-  RegisterGameContent(platform->GetEngine(), AdSettingsFrom(options));
+  RegisterGameAssets(platform->GetEngine(), AdSettingsFrom(options));
   platform->GetEngine().LoadScene(kFirstScene);
 
   if (script) return RunScriptInWindow(*platform, *script);

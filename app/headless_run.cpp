@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "game_content.h"
+#include "assets/game_assets.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/memory_preferences.h"
 #include "platform/prefs/open_preferences.h"
@@ -42,7 +42,7 @@ int RunHeadlessScript(const CommandLineOptions& options) {
   }
   HeadlessPlatform platform(*prefs, options.seed);
   menu.Attach(platform, options.offline);
-  RegisterGameContent(platform.GetEngine(), AdSettingsFrom(options));
+  RegisterGameAssets(platform.GetEngine(), AdSettingsFrom(options));
   platform.GetEngine().LoadScene(kFirstScene);
 
   HeadlessHost host(platform);

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game_content.h"
+#include "assets/game_assets.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/memory_preferences.h"
 
@@ -29,7 +29,7 @@ std::optional<Script> ParseAgainstGame(const std::string& path, const std::strin
                                        ScriptError& error) {
   MemoryPreferences scratchPrefs;
   HeadlessPlatform scratch(scratchPrefs, 0);
-  RegisterGameContent(scratch.GetEngine());
+  RegisterGameAssets(scratch.GetEngine());
   Engine& engine = scratch.GetEngine();
   ScriptEnvironment environment{
       [&engine](std::string_view name) { return engine.HasScene(name); },

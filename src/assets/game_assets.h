@@ -5,7 +5,10 @@
 
 namespace twofold {
 
+// The scene a run starts in.
+inline constexpr const char* kFirstScene = "MenuGame";
+
 // Everything the game loads by name: the tile templates, the four board scenes and the menu scene.
-void RegisterGameAssets(Engine& engine, const AdSettings& adSettings);
+void RegisterGameAssets(Engine& engine, const AdSettings& adSettings = AdSettings::Defaults());
 
 }  // namespace twofold
