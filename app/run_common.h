@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "ads/admob_manager.h"
+#include "ads/ad_manager.h"
 #include "command_line.h"
 #include "scenario/script.h"
 

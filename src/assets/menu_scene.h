@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ads/admob_manager.h"
+#include "ads/ad_manager.h"
 #include "platform/engine.h"
 
 namespace twofold {

@@ -1,6 +1,6 @@
 #include "boardscene/board_controller.h"
 
-#include "ads/admob_manager.h"
+#include "ads/ad_manager.h"
 #include "platform/engine.h"
 #include "sound/sounds.h"
 

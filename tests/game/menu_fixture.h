@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "ads/admob_manager.h"
+#include "ads/ad_manager.h"
 #include "assets/game_assets.h"
 #include "assets/menu_scene.h"
 #include "platform/engine.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/admob_manager.h"
+#include "ads/ad_manager.h"
 #include "assets/menu_scene.h"
 #include "board_harness.h"
 #include "sound/sounds.h"

@@ -1,4 +1,4 @@
-#include "ads/admob_manager.h"
+#include "ads/ad_manager.h"
 
 #include "platform/engine.h"
 
