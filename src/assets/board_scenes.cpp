@@ -93,20 +93,22 @@ void BuildInterface(Engine& engine, BoardController& controller) {
 
   const float y = theme::kButtonRowY;
   const Vec2 size = theme::kSmallButtonSize;
+  const float font = theme::kSmallButtonFont;
   AddButton(canvas, "HomeButton", "_SetHome", Call(controller, &BoardController::_SetHome), {90.0f, y}, size,
-            theme::kButton, "Home");
+            theme::kButton, "Home", font);
   AddButton(canvas, "ResetButton", "_SetReset", Call(controller, &BoardController::_SetReset), {210.0f, y}, size,
-            theme::kButton, "Restart");
+            theme::kButton, "Restart", font);
   AddButton(canvas, "UndoButton", "_CheckUndo", Call(controller, &BoardController::_CheckUndo), {330.0f, y}, size,
-            theme::kButton, "Undo");
+            theme::kButton, "Undo", font);
   // The two halves of the sound toggle share a place and both start hidden; the controller shows
-  // the one that matches the sound setting before its first frame.
+  // the one that matches the sound setting before its first frame. Each caption says what a press
+  // does, as on the menu.
   SceneObject& soundOff = AddButton(canvas, "ButtonOffSound", "_StopSoundAll",
                                     Call(controller, &BoardController::_StopSoundAll), {450.0f, y}, size,
-                                    theme::kButton, "Sound on");
+                                    theme::kButton, "Mute", font);
   SceneObject& soundOn = AddButton(canvas, "ButtonOnSound", "_PlaySoundAll",
                                    Call(controller, &BoardController::_PlaySoundAll), {450.0f, y}, size,
-                                   theme::kButton, "Sound off");
+                                   theme::kButton, "Unmute", font);
   soundOff.SetActive(false);
   soundOn.SetActive(false);
   controller.buttonOffSound = soundOff.Self();

@@ -75,12 +75,12 @@ void BuildMenu(Engine& engine) {
   }
 
   // Both halves of the toggle share a place and start hidden; the menu shows the matching one
-  // before its first frame.
+  // before its first frame. Each caption says what a press does, as on the boards.
   const Vec2 togglePosition{centerX, theme::kBannerStrip + menu::kToggleAboveBanner};
   SceneObject& offButton = AddButton(canvas, "ButtonOffSound", "_StopSoundAll", call(&MenuGame::_StopSoundAll),
-                                     togglePosition, menu::kToggleSize, theme::kButton, "Sound on");
+                                     togglePosition, menu::kToggleSize, theme::kButton, "Mute");
   SceneObject& onButton = AddButton(canvas, "ButtonOnSound", "_PlaySoundAll", call(&MenuGame::_PlaySoundAll),
-                                    togglePosition, menu::kToggleSize, theme::kButton, "Sound off");
+                                    togglePosition, menu::kToggleSize, theme::kButton, "Unmute");
   offButton.SetActive(false);
   onButton.SetActive(false);
   menuGame.buttonOffSound = offButton.Self();

@@ -21,22 +21,39 @@ struct Tone {
   float overtone;  // share of the second harmonic, for colour
 };
 
+// The wave comes from a unit vector turned by one sample's phase step (sin 2x = 2 sin x cos x), the
+// decay from one factor per sample: a few multiplications a sample instead of sin and exp calls,
+// since both clips are made before the first frame. In double the rounding drift over a clip stays
+// far below one step of a 16-bit sample.
 AudioClip Synthesise(const char* name, const Tone& tone) {
   AudioClip clip;
   clip.name = name;
   clip.sampleRate = kSampleRate;
   const int count = static_cast<int>(tone.seconds * kSampleRate);
   const int release = kSampleRate / 200;  // 5 ms
+  const double attack = static_cast<double>(tone.attackSeconds) * kSampleRate;
+  const double step = 2.0 * std::numbers::pi * tone.frequency / kSampleRate;
+  const double stepCos = std::cos(step);
+  const double stepSin = std::sin(step);
+  const double decay = std::exp(-tone.decayPerSecond / static_cast<double>(kSampleRate));
+  const double scale = 32767.0 * tone.amplitude / (1.0 + tone.overtone);
+  double cosine = 1.0;
+  double sine = 0.0;
+  double envelope = 1.0;
   clip.samples.resize(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
-    const double t = static_cast<double>(i) / kSampleRate;
-    double envelope = std::exp(-tone.decayPerSecond * t);
-    envelope *= std::fmin(1.0, t / tone.attackSeconds);
-    envelope *= std::fmin(1.0, static_cast<double>(count - 1 - i) / release);
-    const double phase = 2.0 * std::numbers::pi * tone.frequency * t;
-    const double wave = (std::sin(phase) + tone.overtone * std::sin(2.0 * phase)) / (1.0 + tone.overtone);
-    clip.samples[static_cast<size_t>(i)] =
-        static_cast<int16_t>(std::lround(32767.0 * tone.amplitude * envelope * wave));
+    double gain = envelope;
+    if (i < attack) gain *= i / attack;
+    const int left = count - 1 - i;
+    if (left < release) gain *= static_cast<double>(left) / release;
+    const double wave = sine + tone.overtone * 2.0 * sine * cosine;
+    const double sample = scale * gain * wave;
+    // Half away from zero, as std::lround, without its library call.
+    clip.samples[static_cast<size_t>(i)] = static_cast<int16_t>(sample < 0.0 ? sample - 0.5 : sample + 0.5);
+    const double turned = cosine * stepCos - sine * stepSin;
+    sine = sine * stepCos + cosine * stepSin;
+    cosine = turned;
+    envelope *= decay;
   }
   return clip;
 }

@@ -41,6 +41,9 @@ inline constexpr float kButtonCorner = 14.0f;
 inline constexpr Color kButton{120, 146, 150};
 inline constexpr Color kButtonText{250, 250, 246};
 inline constexpr float kButtonFont = 24.0f;
+// The board's row of four small buttons: its longest caption ("Unmute") keeps a margin at every
+// window size down to the smallest.
+inline constexpr float kSmallButtonFont = 20.0f;
 
 // Panels.
 inline constexpr Color kBackdrop{40, 48, 52, 150};

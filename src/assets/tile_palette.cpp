@@ -1,6 +1,8 @@
 #include "assets/tile_palette.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <string>
 
 namespace twofold {
@@ -28,8 +30,11 @@ constexpr std::array<Color, 17> kFaces{{
     {74, 52, 66},     // 65536
     {58, 48, 58},     // 131072 and up
 }};
-constexpr Color kDarkDigits{74, 80, 78};
+// Dark digits up to the 128 face, light ones from 256: each face takes the colour that stands out
+// more from it, at a contrast ratio of at least 3.5 (large bold digits need 3).
+constexpr Color kDarkDigits{58, 64, 62};
 constexpr Color kLightDigits{250, 250, 246};
+constexpr int kFirstLightDigitsStep = 7;
 
 int Step(int64_t value) {
   int step = 0;
@@ -44,15 +49,14 @@ int Step(int64_t value) {
 
 Color TileColor(int64_t value) { return kFaces[static_cast<size_t>(Step(value))]; }
 
-Color TileTextColor(int64_t value) { return Step(value) < 4 ? kDarkDigits : kLightDigits; }
+Color TileTextColor(int64_t value) { return Step(value) < kFirstLightDigitsStep ? kDarkDigits : kLightDigits; }
 
+// A bold digit is about 0.7 of the font size wide; a number stays within about 0.84 of a cell,
+// inside the tile's 0.88.
 float TileFontSize(int64_t value) {
+  constexpr float kSizes[] = {0.46f, 0.46f, 0.38f, 0.30f, 0.22f, 0.19f, 0.16f, 0.14f, 0.125f, 0.11f};
   const size_t digits = std::to_string(value).size();
-  if (digits <= 2) return 0.46f;
-  if (digits == 3) return 0.38f;
-  if (digits == 4) return 0.30f;
-  if (digits <= 6) return 0.22f;
-  return 0.16f;
+  return kSizes[std::min(digits, std::size(kSizes)) - 1];
 }
 
 }  // namespace twofold

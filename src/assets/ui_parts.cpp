@@ -20,10 +20,10 @@ TextLabel& AddLabel(SceneObject& parent, std::string name, Vec2 center, std::str
 }
 
 SceneObject& AddButton(SceneObject& parent, std::string name, std::string operation, std::function<void()> handler,
-                       Vec2 center, Vec2 size, Color color, std::string caption) {
+                       Vec2 center, Vec2 size, Color color, std::string caption, float fontSize) {
   SceneObject& button = AddBox(parent, std::move(name), center, size, color, theme::kButtonCorner);
   button.Add<Button>(std::move(operation), std::move(handler), size);
-  button.Add<TextLabel>(std::move(caption), theme::kButtonFont, theme::kButtonText);
+  button.Add<TextLabel>(std::move(caption), fontSize, theme::kButtonText);
   return button;
 }
 

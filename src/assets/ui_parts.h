@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "assets/theme.h"
 #include "platform/color.h"
 #include "platform/drawables.h"
 #include "platform/scene_object.h"
@@ -18,6 +19,6 @@ TextLabel& AddLabel(SceneObject& parent, std::string name, Vec2 center, std::str
 // A rounded button bound to `operation`, with its caption on the same object; it takes taps over
 // its whole face.
 SceneObject& AddButton(SceneObject& parent, std::string name, std::string operation, std::function<void()> handler,
-                       Vec2 center, Vec2 size, Color color, std::string caption);
+                       Vec2 center, Vec2 size, Color color, std::string caption, float fontSize = theme::kButtonFont);
 
 }  // namespace twofold

@@ -57,6 +57,10 @@ class SceneObject final : public Handled {
   // stays in place and reads as present until the end of the frame.
   bool IsMarkedForDestruction() const { return markedForDestruction_; }
 
+  // Inside a scene build the component's creation call waits for the end of the build; outside one
+  // it runs before Add returns, and it may destroy this very object at once (a second sound or ad
+  // manager added outside a scene build removes itself). The returned reference must then not be
+  // used: a Ref to the object taken before the call tells whether it is still there.
   template <class T, class... Args>
   T& Add(Args&&... args);
   template <class T>

@@ -4,7 +4,9 @@
 
 #include <cctype>
 #include <cmath>
+#include <iomanip>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,9 @@ struct InsideCase {
   const char* board;
   Vec2 position;
   bool inside;
+  friend void PrintTo(const InsideCase& c, std::ostream* os) {
+    *os << c.board << " (" << c.position.x << ", " << c.position.y << ")" << (c.inside ? " inside" : " outside");
+  }
 };
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -68,6 +73,10 @@ struct RoundingCase {
   Vec2 position;
   int x;
   int y;
+  friend void PrintTo(const RoundingCase& c, std::ostream* os) {
+    *os << std::setprecision(9) << "(" << c.position.x << ", " << c.position.y << ") -> cell (" << c.x << ", " << c.y
+        << ")";
+  }
 };
 
 const RoundingCase kRoundingCases[] = {
@@ -119,6 +128,7 @@ TEST(BoardModelTest, UpdateGridOnAnEmptyBoardStillSetsCheckingMatches) {
 TEST(BoardModelTest, AfterAReloadTilesOfTheEarlierGameReadAsEmpty) {
   BoardHarness harness;
   BoardController& board = harness.LoadWith("Grid3x3", "2 4 8\n16 32 64\n128 256 .");
+  Ref<BoardController> earlierController(&board);
   std::vector<Ref<SceneObject>> earlier;
   for (int x = 0; x < 3; ++x) {
     for (int y = 0; y < 3; ++y) earlier.push_back(board.GridCell(x, y));
@@ -126,7 +136,8 @@ TEST(BoardModelTest, AfterAReloadTilesOfTheEarlierGameReadAsEmpty) {
   ASSERT_TRUE(board.GetEngine().LoadScene("Grid3x3"));
   harness.Frames(1);
   BoardController& reloaded = harness.Controller();
-  EXPECT_NE(&reloaded, &board);
+  // Compared by handle, not by address: the allocator may put the new controller where the old was.
+  EXPECT_FALSE(earlierController) << "the reload made a new board controller";
   for (const Ref<SceneObject>& tile : earlier) EXPECT_FALSE(tile);
   int occupied = 0;
   for (int x = 0; x < 3; ++x) {
@@ -143,6 +154,14 @@ TEST(BoardModelTest, AfterAReloadTilesOfTheEarlierGameReadAsEmpty) {
 struct TemplateName {
   const char* name;
   std::optional<int32_t> value;
+  friend void PrintTo(const TemplateName& c, std::ostream* os) {
+    *os << "'" << c.name << "' -> ";
+    if (c.value) {
+      *os << *c.value;
+    } else {
+      *os << "no template";
+    }
+  }
 };
 
 const TemplateName kTemplateNames[] = {

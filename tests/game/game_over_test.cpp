@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct GameOverCase {
   const char* rows;
   bool over;
   std::vector<std::string> log;
+  friend void PrintTo(const GameOverCase& c, std::ostream* os) {
+    *os << c.board << (c.over ? ": game over" : ": moves left");
+  }
 };
 
 const GameOverCase kGameOverCases[] = {

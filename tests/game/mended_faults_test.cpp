@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ using State = twofold::Board::State;
 struct BusyCase {
   const char* name;
   bool startFromMove;  // the touch begins while a move's tiles slide; otherwise in the first frame
+  friend void PrintTo(const BusyCase& c, std::ostream* os) {
+    *os << (c.startFromMove ? "touch begins while tiles slide" : "touch begins in the first frame");
+  }
 };
 
 const BusyCase kBusyCases[] = {{"WhileTilesSlide", true}, {"InTheBoardsFirstFrame", false}};

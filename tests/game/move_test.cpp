@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,10 +41,30 @@ const LineCase kLineCases[] = {
     {"NoRoomThree", {2, 4, 8}, true, {2, 4, 8}, 0},
 };
 
+// A line's cells, "." for an empty one.
+void PrintLine(const std::vector<int>& line, std::ostream* os) {
+  for (size_t i = 0; i < line.size(); ++i) {
+    *os << (i > 0 ? " " : "");
+    if (line[i] == 0) {
+      *os << ".";
+    } else {
+      *os << line[i];
+    }
+  }
+}
+
 struct MoveParam {
   const char* board;
   bool horizontal;  // the line is a row (left/right) or a column (down/up)
   LineCase lineCase;
+  friend void PrintTo(const MoveParam& c, std::ostream* os) {
+    const bool start = c.lineCase.towardStart;
+    *os << c.board << (c.horizontal ? " rows " : " columns ");
+    PrintLine(c.lineCase.line, os);
+    *os << " " << (c.horizontal ? (start ? "left" : "right") : (start ? "down" : "up")) << " -> ";
+    PrintLine(c.lineCase.expected, os);
+    *os << ", " << c.lineCase.points << " points";
+  }
 };
 
 std::vector<MoveParam> MoveParams() {
@@ -75,7 +96,8 @@ std::string LayoutWith(const BoardVariant& variant, bool horizontal, int index, 
   for (int y = variant.gridHeight - 1; y >= 0; --y) {
     for (int x = 0; x < variant.gridWidth; ++x) {
       const int value = cells[static_cast<size_t>(x)][static_cast<size_t>(y)];
-      rows += (x > 0 ? " " : "") + (value == 0 ? std::string(".") : std::to_string(value));
+      if (x > 0) rows += ' ';
+      rows += value == 0 ? std::string(".") : std::to_string(value);
     }
     rows += '\n';
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,11 @@ struct AdDraw {
   const char* name;
   int outcome;
   std::vector<std::string> calls;  // ad calls after the board's start
+  friend void PrintTo(const AdDraw& c, std::ostream* os) {
+    *os << "draw " << c.outcome << " ->";
+    if (c.calls.empty()) *os << " no ad call";
+    for (const std::string& call : c.calls) *os << " " << call;
+  }
 };
 
 const AdDraw kAdDraws[] = {
@@ -128,6 +134,7 @@ TEST_F(BoardPanelTest, CloseWithNoPanelOpenOnlyRestoresTheTimeScale) {
 struct EscapeState {
   const char* name;
   State state;
+  friend void PrintTo(const EscapeState& c, std::ostream* os) { *os << "while " << c.name; }
 };
 
 const EscapeState kEscapeStates[] = {

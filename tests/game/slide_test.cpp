@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <ostream>
 #include <vector>
 
 #include "board_harness.h"
@@ -17,6 +19,10 @@ struct SlideTiming {
   // The tile's x in the move's frame and in each frame after it, until the slide has ended.
   std::vector<float> xs;
   int framesCounted;  // frames after the move's frame in which the slide still counts
+  friend void PrintTo(const SlideTiming& c, std::ostream* os) {
+    *os << "frames of 1/" << std::lround(1.0f / c.dt) << " s, x";
+    for (float x : c.xs) *os << " " << x;
+  }
 };
 
 // A lone 2 on (0, 0) of a 4x4 board, swiped right to (3, 0).

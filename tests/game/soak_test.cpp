@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -80,7 +81,8 @@ std::string Show(const Cells& cells, int width, int height) {
   for (int y = height - 1; y >= 0; --y) {
     for (int x = 0; x < width; ++x) {
       const int value = cells[static_cast<size_t>(x * height + y)];
-      text += (x > 0 ? " " : "") + (value == 0 ? std::string(".") : std::to_string(value));
+      if (x > 0) text += ' ';
+      text += value == 0 ? std::string(".") : std::to_string(value);
     }
     text += '\n';
   }
@@ -93,6 +95,7 @@ const float kFrameTimes[] = {1.0f / 60.0f, 1.0f / 30.0f, 0.1f, 0.3f};
 struct SoakParam {
   const char* board;
   int games;
+  friend void PrintTo(const SoakParam& c, std::ostream* os) { *os << c.board << ", " << c.games << " games"; }
 };
 
 class BoardSoak : public ::testing::TestWithParam<SoakParam> {};

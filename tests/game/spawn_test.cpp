@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iomanip>
+#include <ostream>
 #include <vector>
 
 #include "board_harness.h"
@@ -33,6 +36,9 @@ struct ValueDraw {
   const char* name;
   float draw;
   int value;
+  friend void PrintTo(const ValueDraw& c, std::ostream* os) {
+    *os << "draw " << std::setprecision(9) << c.draw << " -> " << c.value;
+  }
 };
 
 const ValueDraw kValueDraws[] = {
@@ -148,6 +154,10 @@ struct PopInTiming {
   float dt;
   std::vector<float> scales;  // in the frame the tile is placed and each frame after, to the end
   int framesCounted;          // frames after placing in which the pop-in still counts
+  friend void PrintTo(const PopInTiming& c, std::ostream* os) {
+    *os << c.board << ", frames of 1/" << std::lround(1.0f / c.dt) << " s, scales";
+    for (float scale : c.scales) *os << " " << scale;
+  }
 };
 
 const PopInTiming kPopInTimings[] = {

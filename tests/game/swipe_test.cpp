@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "board_harness.h"
@@ -16,6 +17,9 @@ struct SwipeCase {
   const char* name;
   Vec2 delta;
   const char* move;  // nullptr: no move
+  friend void PrintTo(const SwipeCase& c, std::ostream* os) {
+    *os << "(" << c.delta.x << ", " << c.delta.y << ") -> " << (c.move != nullptr ? c.move : "no move");
+  }
 };
 
 const SwipeCase kSwipeCases[] = {

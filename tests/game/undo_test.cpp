@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ struct UndoState {
   const char* name;
   State state;
   bool runs;
+  friend void PrintTo(const UndoState& c, std::ostream* os) {
+    *os << "while " << c.name << (c.runs ? ": undoes" : ": does nothing");
+  }
 };
 
 const UndoState kUndoStates[] = {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct FitCase {
   int width, height;
   float scale;
   PixelRect canvas;
+  friend void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height << " -> scale " << c.scale << ", canvas at (" << c.canvas.x << ", " << c.canvas.y
+        << ") " << c.canvas.w << "x" << c.canvas.h;
+  }
 };
 
 class CanvasFitTest : public ::testing::TestWithParam<FitCase> {};

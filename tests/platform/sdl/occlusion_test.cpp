@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,23 @@ DrawCommand Rect(PixelRect rect, float radius, uint8_t alpha = 255) {
   return command;
 }
 
+// "(x, y, WxH) radius R", with the alpha when it is not opaque.
+void PrintCommand(const DrawCommand& c, std::ostream* os) {
+  *os << "(" << c.rect.x << ", " << c.rect.y << ", " << c.rect.w << "x" << c.rect.h << ") radius " << c.radius;
+  if (c.color.a != 255) *os << " alpha " << int{c.color.a};
+}
+
 struct OcclusionCase {
   std::string name;
   DrawCommand below;
   DrawCommand above;
   bool hidden;
+  friend void PrintTo(const OcclusionCase& c, std::ostream* os) {
+    PrintCommand(c.below, os);
+    *os << " under ";
+    PrintCommand(c.above, os);
+    *os << (c.hidden ? ": hidden" : ": shows");
+  }
 };
 
 class OcclusionTest : public ::testing::TestWithParam<OcclusionCase> {};

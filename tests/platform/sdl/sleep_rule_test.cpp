@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace twofold {
@@ -19,6 +20,15 @@ struct SleepCase {
   LoopQuiet quiet;
   bool sleeps;
   int timeoutMs;  // when it sleeps
+  friend void PrintTo(const SleepCase& c, std::ostream* os) {
+    if (!c.sleeps) {
+      *os << "runs the next frame";
+    } else if (c.timeoutMs < 0) {
+      *os << "sleeps until an event";
+    } else {
+      *os << "sleeps up to " << c.timeoutMs << " ms";
+    }
+  }
 };
 
 LoopQuiet With(void (*change)(LoopQuiet&)) {

@@ -1,0 +1,53 @@
+#include "assets/tile_palette.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "assets/theme.h"
+
+namespace twofold {
+namespace {
+
+// Relative luminance and contrast ratio as the web accessibility guidelines define them.
+double Linear(uint8_t channel) {
+  const double c = channel / 255.0;
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(Color c) { return 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b); }
+
+double Contrast(Color a, Color b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The digits are large and bold, for which a ratio of 3 reads clearly.
+TEST(TilePaletteTest, DigitsStandOutFromEveryFaceUpToTwoToTheThirtieth) {
+  for (int power = 1; power <= 30; ++power) {
+    const int64_t value = int64_t{1} << power;
+    const Color face = TileColor(value);
+    const Color digits = TileTextColor(value);
+    EXPECT_GE(Contrast(face, digits), 3.0)
+        << "tile " << value << ": digits (" << int{digits.r} << "," << int{digits.g} << "," << int{digits.b}
+        << ") on face (" << int{face.r} << "," << int{face.g} << "," << int{face.b} << ")";
+  }
+}
+
+// A bold digit of the fonts the game looks for is at most 0.7 of the font size wide (DejaVu Sans
+// Bold's, the widest); the number must not reach the tile's edges.
+TEST(TilePaletteTest, NumbersUpToTwoToTheThirtiethStayInsideTheirTile) {
+  constexpr float kDigitWidth = 0.7f;
+  for (int power = 1; power <= 30; ++power) {
+    const int64_t value = int64_t{1} << power;
+    const float width = static_cast<float>(std::to_string(value).size()) * kDigitWidth * TileFontSize(value);
+    EXPECT_LT(width, theme::kTileSize * 0.96f) << "tile " << value << ": its number is " << width << " cells wide";
+  }
+}
+
+}  // namespace
+}  // namespace twofold
