@@ -78,24 +78,14 @@ int RunDesktop(const CommandLineOptions& options) {
   MenuScript menu;
   std::optional<Script> script;
   if (!options.scriptPath.empty()) {
-    std::string text;
-    std::string readError;
-    if (!ReadScriptFile(options.scriptPath, text, readError)) {
-      std::fprintf(stderr, "twofold: cannot read the script %s: %s\n", options.scriptPath.c_str(), readError.c_str());
-      return 2;
-    }
     CommandTable commands;
     AddBoardCommands(commands);
     // `status` works in a window too; `trace` and `ads` need the headless recordings and say so.
     menu.AddCommands(commands);
     commands.Add("screenshot", Screenshot);
     commands.Add("close-ad", CloseAd);
-    ScriptError error;
-    script = ParseAgainstGame(options.scriptPath, text, commands, error);
-    if (!script) {
-      std::fprintf(stderr, "%s\n", error.Text().c_str());
-      return 2;
-    }
+    script = LoadScript(options.scriptPath, commands);
+    if (!script) return 2;
   }
 
   std::unique_ptr<Preferences> prefs = OpenDesktopPreferences(options);

@@ -17,22 +17,12 @@
 namespace twofold {
 
 int RunHeadlessScript(const CommandLineOptions& options) {
-  std::string text;
-  std::string readError;
-  if (!ReadScriptFile(options.scriptPath, text, readError)) {
-    std::fprintf(stderr, "twofold: cannot read the script %s: %s\n", options.scriptPath.c_str(), readError.c_str());
-    return 2;
-  }
   CommandTable commands;
   AddBoardCommands(commands);
   MenuScript menu;
   menu.AddCommands(commands);
-  ScriptError error;
-  std::optional<Script> script = ParseAgainstGame(options.scriptPath, text, commands, error);
-  if (!script) {
-    std::fprintf(stderr, "%s\n", error.Text().c_str());
-    return 2;
-  }
+  std::optional<Script> script = LoadScript(options.scriptPath, commands);
+  if (!script) return 2;
 
   std::unique_ptr<Preferences> prefs;
   if (options.prefsPath) {
@@ -48,6 +38,7 @@ int RunHeadlessScript(const CommandLineOptions& options) {
   HeadlessHost host(platform);
   ScriptContext context{host, PrintLine};
   host.SetLogListener([](std::string_view line) { PrintLine("log: " + std::string(line)); });
+  ScriptError error;
   ScriptOutcome outcome = RunScript(*script, context, error);
   std::fflush(stdout);
   if (outcome == ScriptOutcome::Failed) {

@@ -10,6 +10,8 @@
 
 namespace twofold {
 
+namespace {
+
 bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
@@ -36,6 +38,21 @@ std::optional<Script> ParseAgainstGame(const std::string& path, const std::strin
       [&engine](std::string_view name) { return engine.HasTemplate(name); },
   };
   return ParseScript(path, text, commands, environment, error);
+}
+
+}  // namespace
+
+std::optional<Script> LoadScript(const std::string& path, const CommandTable& commands) {
+  std::string text;
+  std::string readError;
+  if (!ReadScriptFile(path, text, readError)) {
+    std::fprintf(stderr, "twofold: cannot read the script %s: %s\n", path.c_str(), readError.c_str());
+    return std::nullopt;
+  }
+  ScriptError error;
+  std::optional<Script> script = ParseAgainstGame(path, text, commands, error);
+  if (!script) std::fprintf(stderr, "%s\n", error.Text().c_str());
+  return script;
 }
 
 void PrintLine(std::string_view line) {
