@@ -64,24 +64,31 @@ bool EnterBoard(DesktopPlatform& platform, int frameLimit) {
   return false;
 }
 
-int Slide(int frames) {
-  std::unique_ptr<Preferences> prefs = OpenPreferences("");
-  DesktopOptions options;
+// A window on the menu, then on a 4x4 board that takes input; empty after a message on failure.
+std::unique_ptr<DesktopPlatform> OpenOnBoard(Preferences& prefs, DesktopOptions options) {
   options.window = WindowOptions{540, 960, true};
-  options.seed = 11;
-  options.scripted = true;
   std::string problem;
-  std::unique_ptr<DesktopPlatform> platform = DesktopPlatform::Open(*prefs, options, &problem);
+  std::unique_ptr<DesktopPlatform> platform = DesktopPlatform::Open(prefs, options, &problem);
   if (!platform) {
     std::fprintf(stderr, "desktop_probe: %s\n", problem.c_str());
-    return 1;
+    return nullptr;
   }
   RegisterGameAssets(platform->GetEngine(), AdSettings::Defaults());
   platform->GetEngine().LoadScene("MenuGame");
   if (!EnterBoard(*platform, 600)) {
     std::fprintf(stderr, "desktop_probe: the 4x4 board did not open\n");
-    return 1;
+    return nullptr;
   }
+  return platform;
+}
+
+int Slide(int frames) {
+  std::unique_ptr<Preferences> prefs = OpenPreferences("");
+  DesktopOptions options;
+  options.seed = 11;
+  options.scripted = true;
+  std::unique_ptr<DesktopPlatform> platform = OpenOnBoard(*prefs, options);
+  if (!platform) return 1;
   const Vec2 directions[] = {{-90, 0}, {0, 90}, {90, 0}, {0, 90}};
   int swipes = 0;
   int animated = 0;
@@ -116,20 +123,8 @@ int Slide(int frames) {
 
 int IdleBoard() {
   std::unique_ptr<Preferences> prefs = OpenPreferences("");
-  DesktopOptions options;
-  options.window = WindowOptions{540, 960, true};
-  std::string problem;
-  std::unique_ptr<DesktopPlatform> platform = DesktopPlatform::Open(*prefs, options, &problem);
-  if (!platform) {
-    std::fprintf(stderr, "desktop_probe: %s\n", problem.c_str());
-    return 1;
-  }
-  RegisterGameAssets(platform->GetEngine(), AdSettings::Defaults());
-  platform->GetEngine().LoadScene("MenuGame");
-  if (!EnterBoard(*platform, 600)) {
-    std::fprintf(stderr, "desktop_probe: the 4x4 board did not open\n");
-    return 1;
-  }
+  std::unique_ptr<DesktopPlatform> platform = OpenOnBoard(*prefs, DesktopOptions{});
+  if (!platform) return 1;
   std::printf("ready\n");
   std::fflush(stdout);
   platform->Run();
