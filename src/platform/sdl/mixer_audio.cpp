@@ -8,6 +8,8 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/sdl/quiet_stderr.h"
+
 namespace twofold {
 
 namespace {
@@ -131,7 +133,10 @@ void DesktopAudio::Open() {
   if (opened_) return;
   opened_ = true;
   std::string problem;
-  mixer_ = MixerAudio::Open(&problem);
+  {
+    QuietStderr quiet;
+    mixer_ = MixerAudio::Open(&problem);
+  }
   if (!mixer_) {
     std::fprintf(stderr, "twofold: no audio device could be opened (%s); the game plays without sound\n",
                  problem.c_str());
