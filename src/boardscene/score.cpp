@@ -9,9 +9,10 @@ namespace twofold {
 void BoardController::SetUpScore() {
   Preferences& prefs = GetEngine().Prefs();
   const std::string_view key = Variant().highScoreKey;
-  if (!prefs.HasKey(key)) prefs.SetInt(key, 0);
+  // Raised rather than set: another game may store its best between the test and the write.
+  if (!prefs.HasKey(key)) prefs.RaiseInt(key, 0);
   if (TextLabel* label = gameScoreText.Get()) label->SetText("0");
-  // A store that cannot be read shows no best rather than stopping the board.
+  // A best that cannot be read shows as 0 rather than stopping the board.
   if (TextLabel* label = HighScoreText.Get()) label->SetText(std::to_string(prefs.GetInt(key).value_or(0)));
 }
 
