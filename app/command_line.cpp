@@ -40,10 +40,8 @@ constexpr int64_t kMostFrames = 100000000;
 std::string SetWindow(CommandLineOptions& options, std::string_view value) {
   const size_t x = value.find('x');
   const std::optional<int> width = x == std::string_view::npos ? std::nullopt : WholeNumber<int>(value.substr(0, x));
-  const std::optional<int> height =
-      x == std::string_view::npos ? std::nullopt : WholeNumber<int>(value.substr(x + 1));
-  if (!width || !height || *width < 1 || *height < 1 || *width > kLargestWindowSide ||
-      *height > kLargestWindowSide) {
+  const std::optional<int> height = x == std::string_view::npos ? std::nullopt : WholeNumber<int>(value.substr(x + 1));
+  if (!width || !height || *width < 1 || *height < 1 || *width > kLargestWindowSide || *height > kLargestWindowSide) {
     return "--window takes WIDTHxHEIGHT in pixels, each from 1 to " + std::to_string(kLargestWindowSide) +
            " (for example 540x960), not \"" + std::string(value) + "\"";
   }
@@ -70,34 +68,40 @@ std::string SetText(CommandLineOptions& options, std::string_view value) {
 }
 
 const Flag kFlags[] = {
-    {"--version", "", [](CommandLineOptions& o, std::string_view) -> std::string {
+    {"--version", "",
+     [](CommandLineOptions& o, std::string_view) -> std::string {
        o.version = true;
        return {};
      }},
     {"--window", "WxH", SetWindow},
     {"--frames", "N", SetFrames},
     {"--screenshot", "FILE", SetText<&CommandLineOptions::screenshotPath>},
-    {"--offline", "", [](CommandLineOptions& o, std::string_view) -> std::string {
+    {"--offline", "",
+     [](CommandLineOptions& o, std::string_view) -> std::string {
        o.offline = true;
        return {};
      }},
     {"--ad-app-id", "ID", SetText<&CommandLineOptions::adAppId>},
     {"--ad-banner-unit", "ID", SetText<&CommandLineOptions::adBannerUnit>},
     {"--ad-interstitial-unit", "ID", SetText<&CommandLineOptions::adInterstitialUnit>},
-    {"--help", "", [](CommandLineOptions& o, std::string_view) -> std::string {
+    {"--help", "",
+     [](CommandLineOptions& o, std::string_view) -> std::string {
        o.help = true;
        return {};
      }},
-    {"--headless", "", [](CommandLineOptions& o, std::string_view) -> std::string {
+    {"--headless", "",
+     [](CommandLineOptions& o, std::string_view) -> std::string {
        o.headless = true;
        return {};
      }},
-    {"--script", "FILE", [](CommandLineOptions& o, std::string_view v) -> std::string {
+    {"--script", "FILE",
+     [](CommandLineOptions& o, std::string_view v) -> std::string {
        if (v.empty()) return "--script takes a file name";
        o.scriptPath = std::string(v);
        return {};
      }},
-    {"--prefs", "PATH", [](CommandLineOptions& o, std::string_view v) -> std::string {
+    {"--prefs", "PATH",
+     [](CommandLineOptions& o, std::string_view v) -> std::string {
        if (v.empty()) return "--prefs takes a path";
        o.prefsPath = std::string(v);
        return {};

@@ -48,12 +48,12 @@ void BuildBoardBackground(Engine& engine, const BoardVariant& variant) {
 }
 
 Ref<TextLabel> BuildScoreBox(SceneObject& canvas, std::string name, Vec2 center, std::string caption) {
-  SceneObject& box = AddBox(canvas, std::move(name), center, theme::kScoreBoxSize, theme::kScoreBox,
-                            theme::kButtonCorner);
+  SceneObject& box =
+      AddBox(canvas, std::move(name), center, theme::kScoreBoxSize, theme::kScoreBox, theme::kButtonCorner);
   AddLabel(box, "Caption", {0.0f, theme::kScoreCaptionOffset}, std::move(caption), theme::kScoreCaptionFont,
            theme::kScoreCaption);
-  TextLabel& value = AddLabel(box, "Value", {0.0f, theme::kScoreValueOffset}, "0", theme::kScoreValueFont,
-                              theme::kScoreValue);
+  TextLabel& value =
+      AddLabel(box, "Value", {0.0f, theme::kScoreValueOffset}, "0", theme::kScoreValueFont, theme::kScoreValue);
   return Ref<TextLabel>(&value);
 }
 
@@ -72,14 +72,13 @@ Ref<SceneObject> BuildPanel(SceneObject& canvas, BoardController& controller, st
   const Vec2 canvasSize = CanvasSpace::kReferenceSize;
   AddBox(panel, "Backdrop", canvasSize * 0.5f, canvasSize, theme::kBackdrop, 0.0f);
   SceneObject& card = AddBox(panel, "Card", theme::kCardCenter, theme::kCardSize, theme::kCard, theme::kCardCorner);
-  AddLabel(card, "Title", {0.0f, theme::kCardTitleOffset}, std::move(title), theme::kCardTitleFont,
-           theme::kCardTitle);
+  AddLabel(card, "Title", {0.0f, theme::kCardTitleOffset}, std::move(title), theme::kCardTitleFont, theme::kCardTitle);
   const float half = theme::kCardButtonSpacing / 2.0f;
   const float y = theme::kCardButtonsOffset;
   AddButton(card, confirm.name, confirm.operation, Call(controller, confirm.handler), {-half, y},
             theme::kCardButtonSize, theme::kConfirmButton, confirm.caption);
-  AddButton(card, decline.name, decline.operation, Call(controller, decline.handler), {half, y},
-            theme::kCardButtonSize, theme::kDeclineButton, decline.caption);
+  AddButton(card, decline.name, decline.operation, Call(controller, decline.handler), {half, y}, theme::kCardButtonSize,
+            theme::kDeclineButton, decline.caption);
   panel.SetActive(false);
   return panel.Self();
 }
@@ -103,12 +102,12 @@ void BuildInterface(Engine& engine, BoardController& controller) {
   // The two halves of the sound toggle share a place and both start hidden; the controller shows
   // the one that matches the sound setting before its first frame. Each caption says what a press
   // does, as on the menu.
-  SceneObject& soundOff = AddButton(canvas, "ButtonOffSound", "_StopSoundAll",
-                                    Call(controller, &BoardController::_StopSoundAll), {450.0f, y}, size,
-                                    theme::kButton, "Mute", font);
-  SceneObject& soundOn = AddButton(canvas, "ButtonOnSound", "_PlaySoundAll",
-                                   Call(controller, &BoardController::_PlaySoundAll), {450.0f, y}, size,
-                                   theme::kButton, "Unmute", font);
+  SceneObject& soundOff =
+      AddButton(canvas, "ButtonOffSound", "_StopSoundAll", Call(controller, &BoardController::_StopSoundAll),
+                {450.0f, y}, size, theme::kButton, "Mute", font);
+  SceneObject& soundOn =
+      AddButton(canvas, "ButtonOnSound", "_PlaySoundAll", Call(controller, &BoardController::_PlaySoundAll),
+                {450.0f, y}, size, theme::kButton, "Unmute", font);
   soundOff.SetActive(false);
   soundOn.SetActive(false);
   controller.buttonOffSound = soundOff.Self();

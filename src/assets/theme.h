@@ -53,7 +53,7 @@ inline constexpr float kCardCorner = 22.0f;
 inline constexpr Color kCard{248, 247, 242};
 inline constexpr Color kCardTitle{70, 86, 90};
 inline constexpr float kCardTitleFont = 36.0f;
-inline constexpr float kCardTitleOffset = 70.0f;    // above the card centre
+inline constexpr float kCardTitleOffset = 70.0f;     // above the card centre
 inline constexpr float kCardButtonsOffset = -60.0f;  // below it
 inline constexpr Vec2 kCardButtonSize{170.0f, 64.0f};
 inline constexpr float kCardButtonSpacing = 200.0f;  // between the centres of the two buttons

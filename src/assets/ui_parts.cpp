@@ -12,8 +12,7 @@ SceneObject& AddBox(SceneObject& parent, std::string name, Vec2 center, Vec2 siz
   return box;
 }
 
-TextLabel& AddLabel(SceneObject& parent, std::string name, Vec2 center, std::string text, float fontSize,
-                    Color color) {
+TextLabel& AddLabel(SceneObject& parent, std::string name, Vec2 center, std::string text, float fontSize, Color color) {
   SceneObject& object = parent.CreateChild(std::move(name));
   object.SetLocalPosition({center.x, center.y, 0.0f});
   return object.Add<TextLabel>(std::move(text), fontSize, color);

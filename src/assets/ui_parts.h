@@ -14,8 +14,7 @@
 namespace twofold {
 
 SceneObject& AddBox(SceneObject& parent, std::string name, Vec2 center, Vec2 size, Color color, float corner);
-TextLabel& AddLabel(SceneObject& parent, std::string name, Vec2 center, std::string text, float fontSize,
-                    Color color);
+TextLabel& AddLabel(SceneObject& parent, std::string name, Vec2 center, std::string text, float fontSize, Color color);
 // A rounded button bound to `operation`, with its caption on the same object; it takes taps over
 // its whole face.
 SceneObject& AddButton(SceneObject& parent, std::string name, std::string operation, std::function<void()> handler,

@@ -28,8 +28,8 @@ std::string PlaceTile(Board& board, int x, int y, int64_t value) {
     return "cell (" + std::to_string(x) + ", " + std::to_string(y) + ") already holds a tile";
   }
   const std::string name = TileTemplateName(value);
-  Ref<SceneObject> tile = board.GetEngine().Instantiate(
-      name, {static_cast<float>(x), static_cast<float>(y), 0.0f}, &board.Object());
+  Ref<SceneObject> tile =
+      board.GetEngine().Instantiate(name, {static_cast<float>(x), static_cast<float>(y), 0.0f}, &board.Object());
   if (!tile) return "there is no tile template " + name;
   board.GridCell(x, y) = tile;
   return {};

@@ -1,5 +1,4 @@
 #include "board/board.h"
-
 #include "platform/engine.h"
 
 namespace twofold {

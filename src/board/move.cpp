@@ -1,7 +1,6 @@
-#include "board/board.h"
-
 #include <string>
 
+#include "board/board.h"
 #include "platform/check.h"
 #include "platform/engine.h"
 

@@ -1,5 +1,4 @@
 #include "board/board.h"
-
 #include "platform/check.h"
 #include "platform/engine.h"
 #include "sound/sounds.h"
@@ -56,8 +55,8 @@ TaskId Board::CompleteMerge(SceneObject& mergingTile, const Tile& record) {
   CellOf(cell.XY()) = created;
   created->SetLocalScale({0.0f, 0.0f});
   created->SetLocalPosition({cell.x, cell.y, 0.0f});
-  return Tasks().Start(NewTilePopIn(created, {0.0f, 0.0f}, {1.0f, 1.0f}, kMergedTilePopInTimeScale, cell.XY(),
-                                    cell.XY()));
+  return Tasks().Start(
+      NewTilePopIn(created, {0.0f, 0.0f}, {1.0f, 1.0f}, kMergedTilePopInTimeScale, cell.XY(), cell.XY()));
 }
 
 }  // namespace twofold

@@ -1,7 +1,6 @@
-#include "board/board.h"
-
 #include <vector>
 
+#include "board/board.h"
 #include "platform/engine.h"
 
 namespace twofold {

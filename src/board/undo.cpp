@@ -1,5 +1,4 @@
 #include "board/board.h"
-
 #include "platform/engine.h"
 #include "sound/sounds.h"
 

@@ -1,6 +1,5 @@
-#include "boardscene/board_controller.h"
-
 #include "ads/ad_manager.h"
+#include "boardscene/board_controller.h"
 #include "platform/engine.h"
 #include "sound/sounds.h"
 

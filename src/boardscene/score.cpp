@@ -1,7 +1,6 @@
-#include "boardscene/board_controller.h"
-
 #include <string>
 
+#include "boardscene/board_controller.h"
 #include "platform/engine.h"
 
 namespace twofold {

@@ -1,5 +1,4 @@
 #include "boardscene/board_controller.h"
-
 #include "platform/engine.h"
 
 namespace twofold {

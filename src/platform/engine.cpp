@@ -8,9 +8,9 @@
 namespace twofold {
 
 Engine::Engine(Services services) : services_(services) {
-  TWOFOLD_CHECK(services_.preferences && services_.audio && services_.random && services_.log &&
-                    services_.app && services_.ads,
-                "every engine service must be provided by the backend");
+  TWOFOLD_CHECK(
+      services_.preferences && services_.audio && services_.random && services_.log && services_.app && services_.ads,
+      "every engine service must be provided by the backend");
 }
 
 Engine::~Engine() {

@@ -19,8 +19,7 @@ Vec3 SceneObject::WorldPosition() const {
   if (parent_ == nullptr) return localPosition_;
   Vec3 origin = parent_->WorldPosition();
   Vec2 scale = parent_->WorldScale();
-  return {origin.x + localPosition_.x * scale.x, origin.y + localPosition_.y * scale.y,
-          origin.z + localPosition_.z};
+  return {origin.x + localPosition_.x * scale.x, origin.y + localPosition_.y * scale.y, origin.z + localPosition_.z};
 }
 
 Vec2 SceneObject::WorldScale() const {

@@ -262,9 +262,8 @@ ScriptAction Print(const ScriptArgs& args, const ScriptEnvironment&, std::string
       return StepResult::Continue();
     }
     const TextLabel* best = board->HighScoreText.Get();
-    context.print(scene + " " + StateName(board->state) + " score=" + std::to_string(board->score) +
-                  " best=" + (best != nullptr ? best->Text() : "-") +
-                  " tasks=" + std::to_string(board->numberOfCoroutinesRuning));
+    context.print(scene + " " + StateName(board->state) + " score=" + std::to_string(board->score) + " best=" +
+                  (best != nullptr ? best->Text() : "-") + " tasks=" + std::to_string(board->numberOfCoroutinesRuning));
     const std::string rows = GridText(*board);
     size_t start = 0;
     while (start < rows.size()) {

@@ -43,8 +43,8 @@ struct ScriptEnvironment {
 using ScriptArgs = std::vector<std::string_view>;
 // Gets the words after the command's name; returns the action, or sets `error` and returns an
 // empty action.
-using CommandParser = std::function<ScriptAction(const ScriptArgs& args, const ScriptEnvironment& environment,
-                                                 std::string& error)>;
+using CommandParser =
+    std::function<ScriptAction(const ScriptArgs& args, const ScriptEnvironment& environment, std::string& error)>;
 
 class CommandTable {
  public:

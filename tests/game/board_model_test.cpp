@@ -80,10 +80,8 @@ struct RoundingCase {
 };
 
 const RoundingCase kRoundingCases[] = {
-    {"HalvesGoToTheEvenNeighbour", {1.5f, 2.5f}, 2, 2},
-    {"HalvesBelowOneGoToZero", {0.5f, 0.5f}, 0, 0},
-    {"NearlyWhole", {2.9999998f, 1.0000001f}, 3, 1},
-    {"JustOverAHalf", {2.51f, 1.4999f}, 3, 1},
+    {"HalvesGoToTheEvenNeighbour", {1.5f, 2.5f}, 2, 2}, {"HalvesBelowOneGoToZero", {0.5f, 0.5f}, 0, 0},
+    {"NearlyWhole", {2.9999998f, 1.0000001f}, 3, 1},    {"JustOverAHalf", {2.51f, 1.4999f}, 3, 1},
     {"NegativeHalfGoesToZero", {-0.5f, 2.5f}, 0, 2},
 };
 

@@ -65,9 +65,9 @@ TEST_P(BoardSceneTest, EveryOperationHasItsButtonAndTheControllerItsReferences) 
       EXPECT_NE(object->Get<TextLabel>(), nullptr) << object->Name() << " has a caption";
     }
   }
-  const std::multiset<std::string> expected{"_SetHome",      "_SetReset",     "_CheckUndo",  "_StopSoundAll",
-                                            "_PlaySoundAll", "_BackHome",     "_ClosePanel", "_PlayAgain",
-                                            "_ClosePanel",   "_PlayAgain",    "_CheckUndo"};
+  const std::multiset<std::string> expected{"_SetHome",      "_SetReset",  "_CheckUndo",  "_StopSoundAll",
+                                            "_PlaySoundAll", "_BackHome",  "_ClosePanel", "_PlayAgain",
+                                            "_ClosePanel",   "_PlayAgain", "_CheckUndo"};
   EXPECT_EQ(operations, expected);
 
   BoardController& controller = harness.Controller();

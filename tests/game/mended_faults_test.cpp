@@ -145,8 +145,8 @@ TEST(BoardUnmakeableMergeFault, TilesWhoseDoubleHasNoTemplateStayAndOneLineIsLog
   harness.Settle();
   EXPECT_EQ(harness.Text(), Rows(". . . .\n. . . .\n. . . .\n1073741824 1073741824 . .")) << "nothing moved";
   EXPECT_EQ(board.score, 10);
-  EXPECT_EQ(harness.LogLines(), std::vector<std::string>{
-                                    "Merge of two 1073741824 tiles skipped: there is no Tile_2147483648"});
+  EXPECT_EQ(harness.LogLines(),
+            std::vector<std::string>{"Merge of two 1073741824 tiles skipped: there is no Tile_2147483648"});
   EXPECT_EQ(board.state, State::WaitingForInput);
   EXPECT_TRUE(harness.Consistent());
 }

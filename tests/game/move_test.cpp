@@ -125,8 +125,8 @@ TEST_P(BoardMoveTable, GivesTheLineItsRuleOnEveryLineOfTheBoard) {
   const MoveParam& param = GetParam();
   const BoardVariant& variant = *FindBoardVariant(param.board);
   const LineCase& lineCase = param.lineCase;
-  const char* swipe = param.horizontal ? (lineCase.towardStart ? "left" : "right")
-                                       : (lineCase.towardStart ? "down" : "up");
+  const char* swipe =
+      param.horizontal ? (lineCase.towardStart ? "left" : "right") : (lineCase.towardStart ? "down" : "up");
   const bool changes = lineCase.line != lineCase.expected;
   const int lines = param.horizontal ? variant.gridHeight : variant.gridWidth;
 

@@ -149,7 +149,7 @@ class BoardEscapeTest : public BoardPanelTest, public ::testing::WithParamInterf
 TEST_P(BoardEscapeTest, OpensTheHomePanelAndDoesNothingElseThatFrame) {
   harness.SetTiles(". . . .\n. . . .\n. . . .\n2 2 . .");
   Board().state = GetParam().state;
-  Board().generateNewTileThisTurn = false;  // a CheckingMatches step would place a tile
+  Board().generateNewTileThisTurn = false;                        // a CheckingMatches step would place a tile
   harness.Platform().Touch(TouchPhase::Ended, {500.0f, 400.0f});  // a swipe right, had it been read
   PressEscape();
   EXPECT_TRUE(Shown(Board().homePanel));

@@ -1,11 +1,11 @@
 // Score and best score: labels, the stored best per board size, and what never lowers it.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <unistd.h>
 #include <string>
 
 #include "board_harness.h"

@@ -153,7 +153,8 @@ TEST_P(BoardSoak, SeededGamesPlayToGameOverKeepingTheBoardAndScoreExact) {
             EXPECT_EQ(expected.cells[i], 0);
             EXPECT_TRUE(after[i] == 2 || after[i] == 4) << after[i];
           }
-          EXPECT_EQ(newTiles, 1) << "expected\n" << Show(expected.cells, width, height) << "got\n"
+          EXPECT_EQ(newTiles, 1) << "expected\n"
+                                 << Show(expected.cells, width, height) << "got\n"
                                  << Show(after, width, height);
         }
         beforeLastMove = before;
@@ -176,8 +177,8 @@ TEST_P(BoardSoak, SeededGamesPlayToGameOverKeepingTheBoardAndScoreExact) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BoardSoak,
-                         ::testing::Values(SoakParam{"Grid3x3", 40}, SoakParam{"Grid3x4", 25},
-                                           SoakParam{"Grid4x3", 25}, SoakParam{"Grid4x4", 12}),
+                         ::testing::Values(SoakParam{"Grid3x3", 40}, SoakParam{"Grid3x4", 25}, SoakParam{"Grid4x3", 25},
+                                           SoakParam{"Grid4x4", 12}),
                          [](const auto& info) { return std::string(info.param.board); });
 
 }  // namespace

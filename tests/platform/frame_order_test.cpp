@@ -39,8 +39,8 @@ TEST_F(EngineTest, OneFrameRunsItsPhasesInOrder) {
   platform.RunFrames(1);
 
   // first-frame calls, every-frame calls, buttons, tasks, deferred destructions, the scene load.
-  EXPECT_THAT(journal, ElementsAre("first:late", "every:a", "every:late", "button", "task:1", "gone:doomed", "gone:a", "gone:late",
-                                   "create:n"));
+  EXPECT_THAT(journal, ElementsAre("first:late", "every:a", "every:late", "button", "task:1", "gone:doomed", "gone:a",
+                                   "gone:late", "create:n"));
 }
 
 TEST_F(EngineTest, ObjectsCreatedDuringAFrameWaitForTheNext) {
@@ -51,8 +51,8 @@ TEST_F(EngineTest, ObjectsCreatedDuringAFrameWaitForTheNext) {
     self.onEveryFrame = nullptr;
   };
   platform.RunFrames(2);
-  EXPECT_THAT(journal, ElementsAre("create:a", "first:a", "every:a", "create:child", "first:child", "every:a",
-                                   "every:child"));
+  EXPECT_THAT(journal,
+              ElementsAre("create:a", "first:a", "every:a", "create:child", "first:child", "every:a", "every:child"));
 }
 
 TEST_F(EngineTest, TimeScaleZeroFreezesFrameTimeButNotCallsOrButtons) {

@@ -1,8 +1,9 @@
+#include "platform/frame_task.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
-#include "platform/frame_task.h"
 
 namespace twofold::testing {
 namespace {
@@ -56,7 +57,8 @@ TEST_F(FrameTaskTest, FirstStepRunsInsideStartAndTheNextInTheNextFrame) {
   journal.push_back("started");
   Frame();
   Frame();
-  EXPECT_THAT(journal, ElementsAre("start", "t:0", "started", "--", "every:owner", "t:1", "--", "every:owner", "t:end"));
+  EXPECT_THAT(journal,
+              ElementsAre("start", "t:0", "started", "--", "every:owner", "t:1", "--", "every:owner", "t:end"));
   EXPECT_EQ(live, 0);
 }
 

@@ -7,8 +7,7 @@ ScriptedRandom MakeRandom(std::optional<uint64_t> seed) { return seed ? Scripted
 }  // namespace
 
 HeadlessPlatform::HeadlessPlatform(Preferences& preferences, std::optional<uint64_t> seed)
-    : random_(MakeRandom(seed)),
-      engine_(Services{&preferences, &audio_, &random_, &log_, &app_, &ads_}) {}
+    : random_(MakeRandom(seed)), engine_(Services{&preferences, &audio_, &random_, &log_, &app_, &ads_}) {}
 
 void HeadlessPlatform::Touch(TouchPhase phase, Vec2 position) {
   next_.touchCount = 1;

@@ -20,8 +20,7 @@ class ScriptedAdSdk final : public AdSdk {
 
   void Initialise(std::string_view appId) override;
   std::shared_ptr<InterstitialAd> CreateInterstitial(std::string_view adUnitId) override;
-  std::shared_ptr<BannerAd> CreateBanner(std::string_view adUnitId, BannerSize size,
-                                         BannerPosition position) override;
+  std::shared_ptr<BannerAd> CreateBanner(std::string_view adUnitId, BannerSize size, BannerPosition position) override;
 
   // Finishes every load still in flight, all with the same outcome.
   void CompletePendingLoads(bool success);
