@@ -26,7 +26,7 @@ class CellArray {
  private:
   size_t Index(int x, int y) const {
     TWOFOLD_CHECK(x >= 0 && x < width_ && y >= 0 && y < height_, "board cell index outside the board");
-    return static_cast<size_t>(x * height_ + y);
+    return static_cast<size_t>(x) * static_cast<size_t>(height_) + static_cast<size_t>(y);
   }
   int width_;
   int height_;

@@ -26,7 +26,7 @@ std::vector<std::string_view> Words(std::string_view line) {
 
 }  // namespace
 
-std::optional<Script> ParseScript(std::string file, std::string_view text, const CommandTable& commands,
+std::optional<Script> ParseScript(const std::string& file, std::string_view text, const CommandTable& commands,
                                   const ScriptEnvironment& environment, ScriptError& error) {
   Script script;
   script.file = file;

@@ -73,7 +73,7 @@ struct ScriptError {
 };
 
 // Parses every line; the first bad line fills `error` and gives no script.
-std::optional<Script> ParseScript(std::string file, std::string_view text, const CommandTable& commands,
+std::optional<Script> ParseScript(const std::string& file, std::string_view text, const CommandTable& commands,
                                   const ScriptEnvironment& environment, ScriptError& error);
 
 enum class ScriptOutcome { Finished, Stopped, Failed };

@@ -30,7 +30,7 @@ SDL_Texture* MakeQuarter(SDL_Renderer* renderer, int radius, Color color, float 
   for (int y = 0; y < radius; ++y) {
     for (int x = 0; x < radius; ++x) {
       const uint32_t alpha = (Coverage(x, y, centerX, centerY, r) * uint32_t{color.a} + 127) / 255;
-      pixels[static_cast<size_t>(y * radius + x)] =
+      pixels[static_cast<size_t>(y) * static_cast<size_t>(radius) + static_cast<size_t>(x)] =
           (alpha << 24) | (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | uint32_t{color.b};
     }
   }

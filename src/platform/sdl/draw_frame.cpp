@@ -76,7 +76,7 @@ class FrameBuilder {
       std::stable_sort(regions_.begin(), regions_.end(), farther);
     }
     for (Layered& item : items_) frame_.commands.push_back(std::move(item.command));
-    for (LayeredRegion& item : regions_) frame_.regions.push_back(std::move(item.region));
+    for (const LayeredRegion& item : regions_) frame_.regions.push_back(item.region);
     items_.clear();
     regions_.clear();
   }
