@@ -1,8 +1,9 @@
 #include "command_line.h"
 
-#include <charconv>
 #include <utility>
 #include <vector>
+
+#include "scenario/script_args.h"
 
 namespace twofold {
 
@@ -16,22 +17,10 @@ struct Flag {
 };
 
 std::string SetSeed(CommandLineOptions& options, std::string_view value) {
-  uint64_t seed = 0;
-  auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
-  if (ec != std::errc() || end != value.data() + value.size() || value.empty()) {
-    return "--seed takes a whole number from 0 up, not \"" + std::string(value) + "\"";
-  }
-  options.seed = seed;
+  const std::optional<uint64_t> seed = ParseWholeWord<uint64_t>(value);
+  if (!seed) return "--seed takes a whole number from 0 up, not \"" + std::string(value) + "\"";
+  options.seed = *seed;
   return {};
-}
-
-// Whole numbers only: the entire word must be the number.
-template <class Number>
-std::optional<Number> WholeNumber(std::string_view word) {
-  Number value{};
-  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (ec != std::errc() || end != word.data() + word.size() || word.empty()) return std::nullopt;
-  return value;
 }
 
 constexpr int kLargestWindowSide = 16384;
@@ -39,8 +28,9 @@ constexpr int64_t kMostFrames = 100000000;
 
 std::string SetWindow(CommandLineOptions& options, std::string_view value) {
   const size_t x = value.find('x');
-  const std::optional<int> width = x == std::string_view::npos ? std::nullopt : WholeNumber<int>(value.substr(0, x));
-  const std::optional<int> height = x == std::string_view::npos ? std::nullopt : WholeNumber<int>(value.substr(x + 1));
+  const std::optional<int> width = x == std::string_view::npos ? std::nullopt : ParseWholeWord<int>(value.substr(0, x));
+  const std::optional<int> height =
+      x == std::string_view::npos ? std::nullopt : ParseWholeWord<int>(value.substr(x + 1));
   if (!width || !height || *width < 1 || *height < 1 || *width > kLargestWindowSide || *height > kLargestWindowSide) {
     return "--window takes WIDTHxHEIGHT in pixels, each from 1 to " + std::to_string(kLargestWindowSide) +
            " (for example 540x960), not \"" + std::string(value) + "\"";
@@ -50,7 +40,7 @@ std::string SetWindow(CommandLineOptions& options, std::string_view value) {
 }
 
 std::string SetFrames(CommandLineOptions& options, std::string_view value) {
-  const std::optional<int64_t> frames = WholeNumber<int64_t>(value);
+  const std::optional<int64_t> frames = ParseWholeWord<int64_t>(value);
   if (!frames || *frames < 1 || *frames > kMostFrames) {
     return "--frames takes a whole number from 1 to " + std::to_string(kMostFrames) + ", not \"" + std::string(value) +
            "\"";

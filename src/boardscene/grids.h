@@ -6,31 +6,24 @@
 
 namespace twofold {
 
-// The four board sizes. Each keeps its own class-level grid and undo snapshot, made at its first
-// use and kept for the whole process.
-class Grid3x3 final : public BoardController {
+// A board size: its controller keeps the size's own class-level grid and undo snapshot, made at
+// the first use of the size and kept for the whole process, across scene reloads.
+template <const BoardVariant& kVariant>
+class SizedBoard : public BoardController {
  public:
-  Grid3x3();
-  static BoardClassState& Class();
+  static BoardClassState& Class() {
+    static BoardClassState state(kVariant);
+    return state;
+  }
+
+ protected:
+  SizedBoard() : BoardController(kVariant, Class()) {}
 };
 
-class Grid3x4 final : public BoardController {
- public:
-  Grid3x4();
-  static BoardClassState& Class();
-};
-
-class Grid4x3 final : public BoardController {
- public:
-  Grid4x3();
-  static BoardClassState& Class();
-};
-
-class Grid4x4 final : public BoardController {
- public:
-  Grid4x4();
-  static BoardClassState& Class();
-};
+class Grid3x3 final : public SizedBoard<kGrid3x3Variant> {};
+class Grid3x4 final : public SizedBoard<kGrid3x4Variant> {};
+class Grid4x3 final : public SizedBoard<kGrid4x3Variant> {};
+class Grid4x4 final : public SizedBoard<kGrid4x4Variant> {};
 
 // Adds the controller of the size named `variantName` ("Grid3x3" ...) to the board root; nullptr
 // for an unknown name.

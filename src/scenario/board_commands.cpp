@@ -32,7 +32,7 @@ bool CountIs(const ScriptArgs& args, size_t count, std::string& error, std::stri
 }
 
 std::optional<float> Coordinate(std::string_view word, std::string& error) {
-  std::optional<float> value = ParseNumber(word);
+  std::optional<float> value = ParseWholeWord<float>(word);
   if (!value) error = "a coordinate must be a number, not " + Quoted(word);
   return value;
 }
@@ -49,7 +49,7 @@ Board* BoardOf(ScriptContext& context, std::string_view command, StepResult& fai
 
 ScriptAction Seed(const ScriptArgs& args, const ScriptEnvironment&, std::string& error) {
   if (!CountIs(args, 1, error, "seed N")) return {};
-  std::optional<uint64_t> seed = ParseUnsigned(args[0]);
+  std::optional<uint64_t> seed = ParseWholeWord<uint64_t>(args[0]);
   if (!seed) {
     error = "N must be a whole number from 0 up, not " + Quoted(args[0]);
     return {};
@@ -74,7 +74,7 @@ ScriptAction Scene(const ScriptArgs& args, const ScriptEnvironment& environment,
 
 ScriptAction FrameTime(const ScriptArgs& args, const ScriptEnvironment&, std::string& error) {
   if (!CountIs(args, 1, error, "dt SECONDS")) return {};
-  std::optional<float> seconds = ParseNumber(args[0]);
+  std::optional<float> seconds = ParseWholeWord<float>(args[0]);
   if (!seconds || *seconds < 0.0f) {
     error = "SECONDS must be a number of seconds, 0 or more, not " + Quoted(args[0]);
     return {};
@@ -92,7 +92,7 @@ ScriptAction Frames(const ScriptArgs& args, const ScriptEnvironment&, std::strin
   }
   int64_t count = 1;
   if (args.size() == 1) {
-    std::optional<int64_t> parsed = ParseInteger(args[0]);
+    std::optional<int64_t> parsed = ParseWholeWord<int64_t>(args[0]);
     if (!parsed || *parsed < 0 || *parsed > kMaxFrames) {
       error = "N must be a whole number from 0 to " + std::to_string(kMaxFrames) + ", not " + Quoted(args[0]);
       return {};
@@ -225,8 +225,8 @@ ScriptAction Clear(const ScriptArgs& args, const ScriptEnvironment&, std::string
 
 ScriptAction PlaceTileCommand(const ScriptArgs& args, const ScriptEnvironment& environment, std::string& error) {
   if (!CountIs(args, 3, error, "tile X Y VALUE")) return {};
-  std::optional<int64_t> x = ParseInteger(args[0]);
-  std::optional<int64_t> y = ParseInteger(args[1]);
+  std::optional<int64_t> x = ParseWholeWord<int64_t>(args[0]);
+  std::optional<int64_t> y = ParseWholeWord<int64_t>(args[1]);
   if (!x || !y || *x < 0 || *y < 0 || *x > 1000 || *y > 1000) {
     error = "X and Y must be cell numbers from 0 up, not " + Quoted(args[0]) + " " + Quoted(args[1]);
     return {};
@@ -236,7 +236,7 @@ ScriptAction PlaceTileCommand(const ScriptArgs& args, const ScriptEnvironment& e
     error = "there is no tile template " + name;
     return {};
   }
-  std::optional<int64_t> value = ParseInteger(args[2]);
+  std::optional<int64_t> value = ParseWholeWord<int64_t>(args[2]);
   if (!value) {
     error = "VALUE must be a tile value, not " + Quoted(args[2]);
     return {};

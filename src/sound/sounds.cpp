@@ -63,22 +63,23 @@ namespace {
 void SetShown(const Ref<SceneObject>& object, bool shown) {
   if (object) object->SetActive(shown);
 }
+
+// The button sound first: switching sound off still clicks, and the mute follows next frame.
+void SwitchSound(bool soundOff, const Ref<SceneObject>& buttonOffSound, const Ref<SceneObject>& buttonOnSound) {
+  if (!Sounds::instance) return;
+  PlayButtonSound();
+  Sounds::instance->targetSound = soundOff;
+  SetShown(buttonOffSound, !soundOff);
+  SetShown(buttonOnSound, soundOff);
+}
 }  // namespace
 
 void StopSoundAll(Ref<SceneObject> buttonOffSound, Ref<SceneObject> buttonOnSound) {
-  if (!Sounds::instance) return;
-  PlayButtonSound();
-  Sounds::instance->targetSound = true;
-  SetShown(buttonOffSound, false);
-  SetShown(buttonOnSound, true);
+  SwitchSound(true, buttonOffSound, buttonOnSound);
 }
 
 void PlaySoundAll(Ref<SceneObject> buttonOffSound, Ref<SceneObject> buttonOnSound) {
-  if (!Sounds::instance) return;
-  PlayButtonSound();
-  Sounds::instance->targetSound = false;
-  SetShown(buttonOffSound, true);
-  SetShown(buttonOnSound, false);
+  SwitchSound(false, buttonOffSound, buttonOnSound);
 }
 
 void ShowSoundToggle(Ref<SceneObject> buttonOffSound, Ref<SceneObject> buttonOnSound) {
