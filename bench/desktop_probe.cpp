@@ -16,7 +16,7 @@
 
 #include "assets/game_assets.h"
 #include "board/board.h"
-#include "board/board_fixtures.h"
+#include "fixtures/board_fixtures.h"
 #include "platform/prefs/open_preferences.h"
 #include "platform/sdl/desktop_platform.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "board/board_fixtures.h"
+#include "fixtures/board_fixtures.h"
 #include "scenario/script_args.h"
 
 namespace twofold {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "board/board_fixtures.h"
+#include "fixtures/board_fixtures.h"
 #include "sound/sounds.h"
 
 namespace twofold {

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/draw/hit_test.h"
+#include "platform/draw/sleep_rule.h"
 #include "platform/sdl/font_finder.h"
-#include "platform/sdl/hit_test.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/screenshot.h"
-#include "platform/sdl/sleep_rule.h"
 
 namespace twofold {
 

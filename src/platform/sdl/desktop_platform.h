@@ -11,13 +11,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/draw/draw_frame.h"
+#include "platform/draw/frame_pacer.h"
 #include "platform/engine.h"
 #include "platform/random.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/desktop_window.h"
-#include "platform/sdl/draw_frame.h"
 #include "platform/sdl/event_router.h"
-#include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/frame_renderer.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/text_cache.h"

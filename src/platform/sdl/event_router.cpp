@@ -1,6 +1,6 @@
 #include "platform/sdl/event_router.h"
 
-#include "platform/sdl/hit_test.h"
+#include "platform/draw/hit_test.h"
 
 namespace twofold {
 

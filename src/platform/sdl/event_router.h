@@ -6,9 +6,9 @@
 #include <set>
 #include <utility>
 
-#include "platform/sdl/draw_frame.h"
-#include "platform/sdl/touch_tracker.h"
-#include "platform/standin_ads/ad_overlay.h"
+#include "platform/draw/ad_overlay.h"
+#include "platform/draw/draw_frame.h"
+#include "platform/draw/touch_tracker.h"
 
 namespace twofold {
 

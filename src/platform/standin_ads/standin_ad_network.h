@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw/ad_overlay.h"
 #include "platform/services.h"
-#include "platform/standin_ads/ad_overlay.h"
 
 namespace twofold {
 
