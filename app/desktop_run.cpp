@@ -8,7 +8,7 @@
 #include "platform/prefs/open_preferences.h"
 #include "platform/sdl/desktop_platform.h"
 #include "platform/sdl/preferences_path.h"
-#include "platform/sdl/sdl_script_host.h"
+#include "scenario/window/sdl_script_host.h"
 #include "run_common.h"
 #include "scenario/board_commands.h"
 #include "scenario/menu_commands.h"

@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_script_host.h"
+#include "scenario/window/sdl_script_host.h"
 
 #include <SDL.h>
 
