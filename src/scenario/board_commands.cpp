@@ -256,7 +256,7 @@ ScriptAction Print(const ScriptArgs& args, const ScriptEnvironment&, std::string
   return [](ScriptContext& context) {
     Engine& engine = context.host.GetEngine();
     const std::string scene = engine.CurrentScene().empty() ? "none" : engine.CurrentScene();
-    Board* board = FindBoard(engine);
+    BoardController* board = FindBoard(engine);
     if (board == nullptr) {
       context.print(scene + " -");
       return StepResult::Continue();

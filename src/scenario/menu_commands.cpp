@@ -17,7 +17,7 @@ std::string TimeScaleText(float scale) {
 }
 
 std::string ShownPanels(Engine& engine) {
-  const Board* board = FindBoard(engine);
+  const BoardController* board = FindBoard(engine);
   if (board == nullptr) return "none";
   const std::pair<const Ref<SceneObject>*, const char*> panels[] = {
       {&board->homePanel, "home"}, {&board->resetPanel, "reset"}, {&board->gameOverPanel, "gameover"}};

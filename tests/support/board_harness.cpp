@@ -48,7 +48,7 @@ BoardController& BoardHarness::LoadWith(std::string_view scene, std::string_view
 }
 
 BoardController& BoardHarness::Controller() {
-  auto* board = static_cast<BoardController*>(FindBoard(GetEngine()));
+  BoardController* board = FindBoard(GetEngine());
   // Nothing sensible can follow without a board; stop here rather than read through a null.
   TWOFOLD_CHECK(board != nullptr, "the test asked for the board before a board scene was loaded and run");
   return *board;
