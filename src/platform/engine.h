@@ -49,6 +49,9 @@ class Engine {
   DevLog& Log() const { return *services_.log; }
   AppControl& App() const { return *services_.app; }
   AdSdk& Ads() const { return *services_.ads; }
+  // Reads as empty once this engine is gone, so per-process state can tell whether the engine
+  // that used it still lives (see EngineClaim).
+  Ref<Handled> Presence() { return Ref<Handled>(&presence_); }
 
   // Objects. A new object is a root unless a parent is given.
   SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
@@ -107,6 +110,7 @@ class Engine {
   std::vector<std::unique_ptr<SceneObject>>& SiblingsOf(SceneObject* parent);
 
   Services services_;
+  Handled presence_;
   TaskScheduler scheduler_;
   std::vector<std::unique_ptr<SceneObject>> roots_;
 

@@ -151,5 +151,31 @@ TEST_F(AdChanceDrawTest, WithoutAnAdManagerNothingIsDrawn) {
   EXPECT_TRUE(ads.trace.empty());
 }
 
+TEST_F(AdManagerTest, AnotherEngineMayHaveAnAdManagerOnceTheFirstManagerIsGone) {
+  const Ref<AdmobManager> first = AdmobManager::instance;
+  ASSERT_TRUE(first);
+  engine().DestroyNow(first->Object());
+  MemoryPreferences otherPrefs;
+  HeadlessPlatform other(otherPrefs, 1);
+  other.GetEngine().CreateObject("AdmobManager").Add<AdmobManager>();
+  other.RunFrames(1);
+  EXPECT_EQ(&AdmobManager::instance->GetEngine(), &other.GetEngine());
+}
+
+TEST(AdManagerDeathTest, ASecondLiveEngineCannotHaveAnAdManagerToo) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  MemoryPreferences prefs;
+  HeadlessPlatform first(prefs, 1);
+  HeadlessPlatform second(prefs, 2);
+  first.GetEngine().CreateObject("AdmobManager").Add<AdmobManager>();
+  first.RunFrames(1);
+  EXPECT_DEATH(
+      {
+        second.GetEngine().CreateObject("AdmobManager").Add<AdmobManager>();
+        second.RunFrames(1);
+      },
+      "an ad manager already lives in another engine");
+}
+
 }  // namespace
 }  // namespace twofold::testing

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iomanip>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -29,7 +30,44 @@ TEST(BoardClassStateTest, EachSizeHasItsOwnArraysOfItsOwnShape) {
   EXPECT_EQ(Grid4x3::Class().previousGrid.Width(), 4);
   EXPECT_EQ(Grid4x3::Class().previousGrid.Height(), 3);
   EXPECT_NE(&Grid3x3::Class(), &Grid4x4::Class());
-  EXPECT_EQ(&Grid4x4::Class(), &Grid4x4::Class()) << "made once, at the first use";
+}
+
+TEST(BoardClassStateTest, OneStatePerSizeOutlivesTheBoardsSceneAndItsEngine) {
+  const NoATile marker{{3.0f, 3.0f}, 2048};
+  {
+    BoardHarness first;
+    BoardController& board = first.Load("Grid4x4");
+    ASSERT_EQ(&board.ClassState(), &Grid4x4::Class());
+    Grid4x4::Class().previousGrid(3, 3) = marker;
+    first.Load("Grid4x4");
+    EXPECT_EQ(&first.Controller().ClassState(), &Grid4x4::Class()) << "a reloaded board uses the same state";
+  }
+  BoardHarness second;
+  BoardController& board = second.Load("Grid4x4");
+  ASSERT_EQ(&board.ClassState(), &Grid4x4::Class());
+  const std::optional<NoATile>& kept = board.ClassState().previousGrid(3, 3);
+  ASSERT_TRUE(kept.has_value()) << "the undo snapshot is kept for the process, not for one board";
+  EXPECT_EQ(kept->value, marker.value);
+}
+
+TEST(BoardClassStateTest, TwoLiveEnginesMayUseDifferentSizes) {
+  BoardHarness first;
+  BoardHarness second;
+  first.Load("Grid3x3");
+  second.Load("Grid4x4");
+  EXPECT_EQ(first.Controller().GridWidth(), 3);
+  EXPECT_EQ(second.Controller().GridWidth(), 4);
+}
+
+TEST(BoardClassStateDeathTest, ASecondLiveEngineCannotUseASizeTheFirstOneUses) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  BoardHarness first;
+  first.Load("Grid3x4");
+  // Still refused once the first engine has left the board: it may come back to its grid.
+  first.GetEngine().LoadScene("Grid3x3");
+  first.Frames(1);
+  BoardHarness second;
+  EXPECT_DEATH(second.Load("Grid3x4"), "a board of this size already runs in another live engine");
 }
 
 struct InsideCase {

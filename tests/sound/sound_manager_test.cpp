@@ -123,5 +123,25 @@ TEST_F(NoSoundManagerTest, SoundsAndTogglesAreSkipped) {
   EXPECT_TRUE(SoundIsOn());
 }
 
+TEST(SoundManagerDeathTest, ASecondLiveEngineCannotHaveASoundManagerToo) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  MemoryPreferences prefs;
+  HeadlessPlatform first(prefs, 1);
+  HeadlessPlatform second(prefs, 2);
+  auto addManager = [](Engine& engine) {
+    SceneObject& object = engine.CreateObject("SoundManager");
+    object.Add<AudioPlayer>();
+    object.Add<Sounds>();
+  };
+  addManager(first.GetEngine());
+  first.RunFrames(1);
+  EXPECT_DEATH(
+      {
+        addManager(second.GetEngine());
+        second.RunFrames(1);
+      },
+      "a sound manager already lives in another engine");
+}
+
 }  // namespace
 }  // namespace twofold::testing
