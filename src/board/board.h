@@ -59,6 +59,10 @@ class Board : public Component {
                          Vec2 initialPosition, Vec2 finalPosition);
 
   bool CheckGameOver();
+  // No slide or pop-in runs and the board waits for a swipe or is over: a script may look now.
+  bool Settled() const {
+    return numberOfCoroutinesRuning == 0 && (state == State::WaitingForInput || state == State::GameOver);
+  }
 
   // Undo.
   void StorePreviousTiles();

@@ -12,6 +12,7 @@ namespace twofold {
 template <const BoardVariant& kVariant>
 class SizedBoard : public BoardController {
  public:
+  static constexpr const BoardVariant& kSize = kVariant;
   static BoardClassState& Class() {
     static BoardClassState state(kVariant);
     return state;

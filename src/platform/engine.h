@@ -66,8 +66,6 @@ class Engine {
 
   // The frame. `realSeconds` is the real time since the previous frame.
   void RunFrame(float realSeconds);
-  bool InFrame() const { return inFrame_; }
-  uint64_t FrameCount() const { return frameCount_; }
   // Real time since the previous frame times the time scale, fixed for the whole frame.
   float FrameTime() const { return frameTime_; }
   float TimeScale() const { return timeScale_; }
@@ -117,7 +115,6 @@ class Engine {
   InputSnapshot input_;
   float timeScale_ = 1.0f;
   float frameTime_ = 0.0f;
-  uint64_t frameCount_ = 0;
   bool inFrame_ = false;
 
   int buildDepth_ = 0;

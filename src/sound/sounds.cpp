@@ -64,10 +64,6 @@ void PlayTileSound() {
 }
 
 namespace {
-void SetShown(const Ref<SceneObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
 // The button sound first: switching sound off still clicks, and the mute follows next frame.
 void SwitchSound(bool soundOff, const Ref<SceneObject>& buttonOffSound, const Ref<SceneObject>& buttonOnSound) {
   if (!Sounds::instance) return;

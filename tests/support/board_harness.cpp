@@ -76,7 +76,7 @@ void BoardHarness::Swipe(std::string_view direction) { Swipe(SwipeOf(direction))
 int BoardHarness::Settle() {
   for (int frames = 0; frames < 10000; ++frames) {
     const BoardController& board = Controller();
-    if (board.numberOfCoroutinesRuning == 0 &&
+    if (board.Settled() &&
         (board.state == twofold::Board::State::WaitingForInput || board.state == twofold::Board::State::GameOver)) {
       return frames;
     }

@@ -33,7 +33,6 @@ class TouchTracker {
   void EscapeDown() { escape_ = true; }
 
   Frame NextFrame();
-  bool FingerDown() const { return down_; }
   // Something is still to be given to a frame, or a finger is down.
   bool Pending() const { return down_ || escape_ || press_ || !queue_.empty(); }
 

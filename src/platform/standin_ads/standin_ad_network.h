@@ -43,7 +43,6 @@ class StandinAdNetwork final : public AdSdk, public AdOverlay {
   void CloseInterstitial() override;
   std::optional<AdClock::time_point> NextDue() const override;
 
-  bool Initialised() const { return initialised_; }
   // Applies to loads requested from now on; a load in flight keeps its outcome.
   void SetOffline(bool offline) { options_.offline = offline; }
 
