@@ -259,5 +259,40 @@ TEST(BoardTileTemplateRangeTest, EveryPowerOfTwoFromTwoTo2To30HasATemplate) {
   }
 }
 
+struct RulesMisuse {
+  const char* name;
+  void (*act)(BoardController& board);
+  const char* message;
+  friend void PrintTo(const RulesMisuse& c, std::ostream* os) { *os << c.name; }
+};
+
+const RulesMisuse kRulesMisuses[] = {
+    {"CellOffTheBoard", [](BoardController& board) { (void)board.GridCell(4, 0); },
+     "board cell index outside the board"},
+    {"ValidPositionAskedOffTheBoard",
+     [](BoardController& board) {
+       (void)board.CheckIsAtValiPosition({-1.0f, 0.0f});
+     },
+     "CheckIsAtValiPosition asked about a position off the board"},
+    {"AChildOfTheBoardThatIsNoTile",
+     [](BoardController& board) {
+       SceneObject& stray = board.Object().CreateChild("stray");
+       (void)TileRecord(stray);
+     },
+     "carries no Tile record"},
+};
+
+class BoardRulesMisuseDeathTest : public ::testing::TestWithParam<RulesMisuse> {};
+
+TEST_P(BoardRulesMisuseDeathTest, StopsWithAMessageNamingTheMistake) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  BoardHarness harness;
+  BoardController& board = harness.Load("Grid4x4");
+  EXPECT_DEATH(GetParam().act(board), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, BoardRulesMisuseDeathTest, ::testing::ValuesIn(kRulesMisuses),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace twofold::testing

@@ -1,47 +1,253 @@
-// The board's panels, the pause, navigation, the Escape key and the sound toggle.
+// The board's panels, the pause, navigation, the Escape key and the sound toggle, as a player
+// reaches them from the menu.
+//   EscapeOnBoardTest - Escape in every turn state, twice
+//   ClosePanelTest    - resuming from either panel
+//   PanelTest         - the ad chance, both panels at once, game over, the paused swipe,
+//                       restarting, leaving, the sound toggle
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "ads/ad_manager.h"
 #include "assets/menu_scene.h"
+#include "boardscene/navigation_fixture.h"
 #include "sound/sounds.h"
-#include "support/board_harness.h"
 
 namespace twofold::testing {
 namespace {
 
-using State = twofold::Board::State;
+using State = Board::State;
 
-class BoardPanelTest : public ::testing::Test {
+// Brings a 3 x 3 board, opened from the menu, into one state of its turn cycle.
+struct StateCase {
+  const char* name;
+  State state;
+  std::function<void(NavigationTest&, BoardHarness&)> reach;
+  const char* panelsAfterEscape;
+  friend void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
+};
+
+struct StateReachers {
+  static void Loaded(NavigationTest& test, BoardHarness&) {
+    // The load is applied at the end of this frame; the board's first frame is the next one.
+    test.Press("GamePlayer3x3");
+  }
+  static void WaitingForInput(NavigationTest& test, BoardHarness& board) {
+    test.OpenBoard("3x3");
+    board.Settle();
+  }
+  static void CheckingMatches(NavigationTest& test, BoardHarness& board) {
+    WaitingForInput(test, board);
+    board.SetTiles("2 . .\n. . .\n. . .");
+    board.Swipe("right");
+  }
+  static void GameOver(NavigationTest& test, BoardHarness& board) {
+    WaitingForInput(test, board);
+    EndGame(board);
+  }
+  // A full board without equal neighbours, and a move that changes nothing.
+  static void EndGame(BoardHarness& board) {
+    board.SetTiles("2 4 2\n4 2 4\n2 4 2");
+    board.Swipe("left");
+    board.Settle();
+  }
+};
+
+class EscapeOnBoardTest : public NavigationTest, public ::testing::WithParamInterface<StateCase> {
+ protected:
+  void Reach() { GetParam().reach(*this, harness); }
+};
+
+TEST_P(EscapeOnBoardTest, OpensTheHomePanelTwiceAndNeverQuits) {
+  StartInMenu();
+  Reach();
+  ASSERT_EQ(harness.Controller().state, GetParam().state);
+  const size_t plays = PlayCount();
+  const size_t interstitials = Sdk().interstitials.size();
+
+  Escape(3);
+  EXPECT_EQ(ShownPanels(), GetParam().panelsAfterEscape);
+  EXPECT_EQ(engine().TimeScale(), 0.0f);
+  EXPECT_EQ(PlayCount(), plays + 1);
+  EXPECT_EQ(platform().Audio().plays.back().clip, "button");
+  EXPECT_EQ(harness.Controller().state, GetParam().state) << "Escape leaves the state as it was";
+
+  const size_t adCalls = Sdk().trace.size();
+  Escape(1);
+  EXPECT_EQ(std::vector<std::string>(Sdk().trace.begin() + static_cast<std::ptrdiff_t>(adCalls), Sdk().trace.end()),
+            std::vector<std::string>{"load-interstitial"})
+      << "a fresh ad chance; the first interstitial is still loading, so nothing is shown";
+  EXPECT_EQ(ShownPanels(), GetParam().panelsAfterEscape);
+  EXPECT_EQ(engine().TimeScale(), 0.0f);
+  EXPECT_EQ(PlayCount(), plays + 2) << "every Escape plays the button sound again";
+  EXPECT_EQ(Sdk().interstitials.size(), interstitials + 1) << "the second Escape took a fresh ad chance";
+  EXPECT_FALSE(platform().App().quitRequested);
+  EXPECT_EQ(engine().CurrentScene(), "Grid3x3");
+}
+
+INSTANTIATE_TEST_SUITE_P(States, EscapeOnBoardTest,
+                         ::testing::Values(StateCase{"Loaded", State::Loaded, &StateReachers::Loaded, "HomePanel"},
+                                           StateCase{"WaitingForInput", State::WaitingForInput,
+                                                     &StateReachers::WaitingForInput, "HomePanel"},
+                                           StateCase{"CheckingMatches", State::CheckingMatches,
+                                                     &StateReachers::CheckingMatches, "HomePanel"},
+                                           StateCase{"GameOver", State::GameOver, &StateReachers::GameOver,
+                                                     "HomePanel,GameOverPanel"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A 3 x 3 board opened from the menu, with the menu's sound and ad managers, at rest.
+class PanelTest : public NavigationTest {
  protected:
   void SetUp() override {
-    harness.AddSoundManager();
-    harness.GetEngine().CreateObject("AdManager").Add<AdmobManager>();
-    harness.Load("Grid4x4");
+    StartInMenu();
+    OpenBoard("3x3");
     harness.Settle();
   }
-  BoardController& Board() { return harness.Controller(); }
-  Engine& GetEngine() { return harness.GetEngine(); }
-  void Press(std::string_view operation) {
-    ASSERT_TRUE(harness.Platform().Press(operation)) << "no shown button is bound to " << operation;
-    harness.Frames(1);
+  void Open(const char* operation, int adDraw = 3) {
+    harness.Random().QueueInt(adDraw);
+    Press(operation);
   }
+  BoardController& Board() { return harness.Controller(); }
+  // Escape in the next frame, its ad chance drawn from the generator as it stands.
   void PressEscape() {
-    harness.Platform().Escape();
+    platform().Escape();
     harness.Frames(1);
   }
   bool Shown(const Ref<SceneObject>& panel) { return panel->IsActive(); }
-  std::vector<std::string>& AdCalls() { return harness.Platform().Ads().trace; }
-  size_t Plays() { return harness.PlayedClips().size(); }
-
-  BoardHarness harness;
+  using NavigationTest::Shown;
+  std::vector<std::string>& AdCalls() { return Sdk().trace; }
 };
 
-TEST_F(BoardPanelTest, AllPanelsAreHiddenAtStart) {
+TEST_F(PanelTest, EscapeWithTheResetPanelOpenShowsBothAndOneCloseHidesBoth) {
+  Open("_SetReset");
+  Escape();
+  EXPECT_EQ(ShownPanels(), "HomePanel,ResetPanel");
+  Press("_ClosePanel");
+  EXPECT_EQ(ShownPanels(), "none");
+  EXPECT_EQ(engine().TimeScale(), 1.0f);
+}
+
+struct OpenCase {
+  const char* operation;
+  const char* panel;
+  friend void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.operation; }
+};
+
+class ClosePanelTest : public PanelTest, public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(ClosePanelTest, ResumesWithoutSoundOrAdChance) {
+  Open(GetParam().operation);
+  EXPECT_EQ(ShownPanels(), GetParam().panel);
+  EXPECT_EQ(engine().TimeScale(), 0.0f);
+  const size_t plays = PlayCount();
+  const size_t adCalls = Sdk().trace.size();
+
+  Press("_ClosePanel");
+  EXPECT_EQ(ShownPanels(), "none");
+  EXPECT_EQ(engine().TimeScale(), 1.0f);
+  EXPECT_EQ(PlayCount(), plays);
+  EXPECT_EQ(Sdk().trace.size(), adCalls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, ClosePanelTest,
+                         ::testing::Values(OpenCase{"_SetHome", "HomePanel"}, OpenCase{"_SetReset", "ResetPanel"}),
+                         [](const auto& info) { return std::string(info.param.panel); });
+
+TEST_F(PanelTest, ClosePanelKeepsTheGameOverPanel) {
+  StateReachers::EndGame(harness);
+  ASSERT_EQ(harness.Controller().state, State::GameOver);
+  Escape();
+  Press("_ClosePanel");
+  EXPECT_EQ(ShownPanels(), "GameOverPanel");
+  EXPECT_EQ(engine().TimeScale(), 1.0f);
+}
+
+TEST_F(PanelTest, SwipeWhilePausedMovesTheModelButNotTheDrawnTiles) {
+  harness.SetTiles("2 . .\n. . .\n. . .");
+  SceneObject* tile = harness.Controller().TileAt(0, 2);
+  ASSERT_NE(tile, nullptr);
+  Open("_SetHome");
+
+  harness.Swipe("right");
+  EXPECT_EQ(harness.Text(), Rows(". . 2\n. . .\n. . ."));
+  EXPECT_EQ(harness.Controller().TileAt(2, 2), tile) << "decided at once";
+  harness.Frames(60);
+  EXPECT_EQ(harness.Controller().state, State::CheckingMatches);
+  EXPECT_TRUE(tile->LocalPosition() == (Vec3{0.0f, 2.0f, 0.0f})) << "the slide must stand still while paused";
+
+  Press("_ClosePanel");
+  harness.Settle();
+  EXPECT_TRUE(tile->LocalPosition() == (Vec3{2.0f, 2.0f, 0.0f}));
+  EXPECT_TRUE(harness.Consistent());
+  EXPECT_EQ(harness.GetEngine().Find("Board")->ChildCount(), 2) << "the move's new tile comes after the resume";
+}
+
+TEST_F(PanelTest, PlayAgainFromGameOverAfterANewBestKeepsTheBest) {
+  harness.SetTiles("2 2 8\n16 32 64\n128 256 512");
+  harness.Random().QueueFloat(0.5f);  // the move's new tile is a 2, on the one free cell
+  harness.Swipe("left");
+  harness.Settle();
+  ASSERT_EQ(harness.Text(), Rows("4 8 2\n16 32 64\n128 256 512"));
+  ASSERT_EQ(harness.Controller().state, State::GameOver);
+  ASSERT_EQ(ShownPanels(), "GameOverPanel");
+  ASSERT_EQ(Label(harness.Controller().HighScoreText), "4");
+  const size_t plays = PlayCount();
+  const size_t adCalls = Sdk().trace.size();
+  const Ref<BoardController> old(&harness.Controller());
+
+  Press("_PlayAgain");
+  EXPECT_FALSE(old) << "the scene was reloaded";
+  harness.Frames(1);
+  BoardController& fresh = harness.Controller();
+  EXPECT_EQ(engine().CurrentScene(), "Grid3x3");
+  EXPECT_EQ(fresh.score, 0);
+  EXPECT_EQ(Label(fresh.gameScoreText), "0");
+  EXPECT_EQ(Label(fresh.HighScoreText), "4");
+  EXPECT_EQ(harness.Prefs().GetInt("HighScore3x3"), 4);
+  EXPECT_EQ(ShownPanels(), "none");
+  EXPECT_EQ(engine().TimeScale(), 1.0f);
+  EXPECT_EQ(fresh.Object().ChildCount(), 2) << "a fresh board places its two starting tiles";
+  EXPECT_EQ(PlayCount(), plays) << "no sound";
+  EXPECT_EQ(Sdk().trace.size(), adCalls) << "no ad chance";
+}
+
+TEST_F(PanelTest, PlayAgainFromTheResetPanelRestartsAtNormalSpeed) {
+  harness.SetTiles("2 2 .\n. . .\n. . .");
+  harness.Swipe("left");
+  harness.Settle();
+  ASSERT_EQ(harness.Controller().score, 4);
+  Open("_SetReset");
+  Press("_PlayAgain");
+  harness.Frames(1);
+  EXPECT_EQ(harness.Controller().score, 0);
+  EXPECT_EQ(ShownPanels(), "none");
+  EXPECT_EQ(engine().TimeScale(), 1.0f);
+  EXPECT_GE(harness.Settle(), 1) << "the restarted board's pop-ins must run";
+}
+
+TEST_F(PanelTest, BackHomeLeavesTheTimeScaleAtOne) {
+  Open("_SetHome");
+  const size_t plays = PlayCount();
+  const size_t adCalls = Sdk().trace.size();
+  Press("_BackHome");
+  EXPECT_EQ(engine().CurrentScene(), "MenuGame");
+  EXPECT_EQ(engine().TimeScale(), 1.0f);
+  EXPECT_EQ(FindBoard(engine()), nullptr);
+  EXPECT_EQ(PlayCount(), plays);
+  EXPECT_EQ(Sdk().trace.size(), adCalls);
+
+  OpenBoard("4x4");
+  EXPECT_GE(harness.Settle(), 1);
+  EXPECT_TRUE(harness.Consistent()) << "the next board animates at normal speed";
+  EXPECT_EQ(harness.Controller().Object().ChildCount(), 2);
+}
+
+TEST_F(PanelTest, AllPanelsAreHiddenAtStart) {
   EXPECT_FALSE(Shown(Board().homePanel));
   EXPECT_FALSE(Shown(Board().resetPanel));
   EXPECT_FALSE(Shown(Board().gameOverPanel));
@@ -65,7 +271,7 @@ const AdDraw kAdDraws[] = {
     {"FourLeavesTheAdsAlone", 4, {}},
 };
 
-class BoardAdChanceTest : public BoardPanelTest, public ::testing::WithParamInterface<AdDraw> {};
+class BoardAdChanceTest : public PanelTest, public ::testing::WithParamInterface<AdDraw> {};
 
 TEST_P(BoardAdChanceTest, HomeAndResetPanelsEachTakeOneChanceInFour) {
   for (const char* operation : {"_SetHome", "_SetReset"}) {
@@ -81,53 +287,29 @@ TEST_P(BoardAdChanceTest, HomeAndResetPanelsEachTakeOneChanceInFour) {
 INSTANTIATE_TEST_SUITE_P(Outcomes, BoardAdChanceTest, ::testing::ValuesIn(kAdDraws),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BoardPanelTest, LoadedInterstitialIsShownOnAChanceOfOne) {
-  harness.Platform().Ads().CompletePendingLoads(true);
+TEST_F(PanelTest, LoadedInterstitialIsShownOnAChanceOfOne) {
+  Sdk().CompletePendingLoads(true);
   AdCalls().clear();
   harness.Random().QueueInt(1);
   Press("_SetHome");
   EXPECT_EQ(AdCalls(), (std::vector<std::string>{"show-interstitial", "load-interstitial"}));
 }
 
-TEST_F(BoardPanelTest, HomePanelPausesAndPlaysTheButtonSound) {
-  const size_t plays = Plays();
+TEST_F(PanelTest, HomePanelPausesAndPlaysTheButtonSound) {
+  const size_t plays = PlayCount();
   Press("_SetHome");
   EXPECT_TRUE(Shown(Board().homePanel));
-  EXPECT_EQ(GetEngine().TimeScale(), 0.0f);
-  EXPECT_EQ(Plays(), plays + 1);
+  EXPECT_EQ(engine().TimeScale(), 0.0f);
+  EXPECT_EQ(PlayCount(), plays + 1);
   EXPECT_EQ(harness.PlayedClips().back(), "button");
 }
 
-TEST_F(BoardPanelTest, EscapeWhileTheHomePanelIsOpenOpensItAgainAndNeverClosesIt) {
-  PressEscape();
-  ASSERT_TRUE(Shown(Board().homePanel));
-  const size_t plays = Plays();
-  harness.Random().QueueInt(1);
-  AdCalls().clear();
-  PressEscape();
-  EXPECT_TRUE(Shown(Board().homePanel));
-  EXPECT_EQ(GetEngine().TimeScale(), 0.0f);
-  EXPECT_EQ(Plays(), plays + 1);
-  EXPECT_EQ(AdCalls(), std::vector<std::string>{"load-interstitial"}) << "a new ad chance";
-}
-
-TEST_F(BoardPanelTest, ResetThenEscapeShowsBothAndOneCloseHidesBoth) {
-  Press("_SetReset");
-  PressEscape();
-  EXPECT_TRUE(Shown(Board().resetPanel));
-  EXPECT_TRUE(Shown(Board().homePanel));
-  Press("_ClosePanel");
-  EXPECT_FALSE(Shown(Board().resetPanel));
-  EXPECT_FALSE(Shown(Board().homePanel));
-  EXPECT_EQ(GetEngine().TimeScale(), 1.0f);
-}
-
-TEST_F(BoardPanelTest, CloseWithNoPanelOpenOnlyRestoresTheTimeScale) {
-  GetEngine().SetTimeScale(0.0f);
-  const size_t plays = Plays();
+TEST_F(PanelTest, CloseWithNoPanelOpenOnlyRestoresTheTimeScale) {
+  engine().SetTimeScale(0.0f);
+  const size_t plays = PlayCount();
   Board()._ClosePanel();
-  EXPECT_EQ(GetEngine().TimeScale(), 1.0f);
-  EXPECT_EQ(Plays(), plays);
+  EXPECT_EQ(engine().TimeScale(), 1.0f);
+  EXPECT_EQ(PlayCount(), plays);
   EXPECT_FALSE(Shown(Board().homePanel));
 }
 
@@ -144,66 +326,24 @@ const EscapeState kEscapeStates[] = {
     {"GameOver", State::GameOver},
 };
 
-class BoardEscapeTest : public BoardPanelTest, public ::testing::WithParamInterface<EscapeState> {};
+class BoardEscapeTest : public PanelTest, public ::testing::WithParamInterface<EscapeState> {};
 
 TEST_P(BoardEscapeTest, OpensTheHomePanelAndDoesNothingElseThatFrame) {
-  harness.SetTiles(". . . .\n. . . .\n. . . .\n2 2 . .");
+  harness.SetTiles(". . .\n. . .\n2 2 .");
   Board().state = GetParam().state;
   Board().generateNewTileThisTurn = false;                        // a CheckingMatches step would place a tile
   harness.Platform().Touch(TouchPhase::Ended, {500.0f, 400.0f});  // a swipe right, had it been read
   PressEscape();
   EXPECT_TRUE(Shown(Board().homePanel));
   EXPECT_EQ(Board().state, GetParam().state);
-  EXPECT_EQ(harness.Text(), Rows(". . . .\n. . . .\n. . . .\n2 2 . ."));
+  EXPECT_EQ(harness.Text(), Rows(". . .\n. . .\n2 2 ."));
   EXPECT_EQ(Board().numberOfCoroutinesRuning, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, BoardEscapeTest, ::testing::ValuesIn(kEscapeStates),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BoardPanelTest, SwipeWhilePausedMovesTheModelAndTheTilesFollowOnClose) {
-  harness.SetTiles(". . . .\n. . . .\n. . . .\n2 . . .");
-  Press("_SetHome");
-  SceneObject* tile = Board().TileAt(0, 0);
-  harness.Swipe("right");
-  EXPECT_EQ(Board().TileAt(3, 0), tile) << "decided at once";
-  harness.Frames(30);
-  EXPECT_EQ(tile->LocalPosition().x, 0.0f) << "but drawn where it stood";
-  EXPECT_EQ(Board().state, State::CheckingMatches);
-  Press("_ClosePanel");
-  harness.Settle();
-  EXPECT_EQ(tile->LocalPosition().x, 3.0f);
-}
-
-TEST_F(BoardPanelTest, BackHomeLoadsTheMenuAtNormalSpeed) {
-  RegisterMenuScene(GetEngine(), AdSettings::Defaults());
-  Press("_SetHome");
-  Press("_BackHome");
-  EXPECT_EQ(GetEngine().CurrentScene(), "MenuGame");
-  EXPECT_EQ(GetEngine().TimeScale(), 1.0f);
-  EXPECT_EQ(FindBoard(GetEngine()), nullptr);
-}
-
-TEST_F(BoardPanelTest, PlayAgainFromGameOverStartsAFreshBoardOfTheSameSize) {
-  harness.SetTiles("2 4 2 4\n4 2 4 2\n2 4 2 4\n2 4 2 .");
-  harness.Random().QueueFloat(1.0f);
-  harness.Swipe("right");
-  harness.Settle();
-  ASSERT_EQ(Board().state, State::GameOver);
-  Ref<BoardController> old(&Board());
-  Board().score = 40;
-  Press("_PlayAgain");
-  EXPECT_FALSE(old) << "the scene was reloaded";
-  EXPECT_EQ(GetEngine().CurrentScene(), "Grid4x4");
-  harness.Frames(1);
-  EXPECT_EQ(Board().score, 0);
-  EXPECT_EQ(Board().gameScoreText->Text(), "0");
-  EXPECT_FALSE(Shown(Board().gameOverPanel));
-  EXPECT_EQ(Board().Object().ChildCount(), 2) << "two starting tiles on a board whose cells all read free";
-  EXPECT_EQ(GetEngine().TimeScale(), 1.0f);
-}
-
-TEST_F(BoardPanelTest, SoundToggleShowsTheMatchingButtonAndSwitchesAllSound) {
+TEST_F(PanelTest, SoundToggleShowsTheMatchingButtonAndSwitchesAllSound) {
   EXPECT_TRUE(Shown(Board().buttonOffSound)) << "sound is on at start";
   EXPECT_FALSE(Shown(Board().buttonOnSound));
   Press("_StopSoundAll");
@@ -216,7 +356,7 @@ TEST_F(BoardPanelTest, SoundToggleShowsTheMatchingButtonAndSwitchesAllSound) {
   EXPECT_TRUE(harness.Platform().Audio().muted) << "muted from the manager's next step";
 
   // Another board opened while sound is off shows the button that turns it on.
-  GetEngine().LoadScene("Grid3x3");
+  engine().LoadScene("Grid4x4");
   harness.Frames(1);
   EXPECT_TRUE(Shown(Board().buttonOnSound));
   EXPECT_FALSE(Shown(Board().buttonOffSound));
