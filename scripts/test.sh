@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# Builds Twofold with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# Builds Twofold with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test; first
+# builds the WebAssembly build (scripts/wasm.sh), whose program plays the scenario scripts too.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
+web="${TWOFOLD_WEB_DIR:-$root/build/web}"
+TWOFOLD_WEB_DIR="$web" "$root/scripts/wasm.sh"
+
 "$root/scripts/install_deps.sh" cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
   libsqlite3-dev libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libfontconfig-dev \
-  fonts-dejavu-core
+  fonts-dejavu-core nodejs
 
 build="${TWOFOLD_TEST_BUILD_DIR:-$root/build/test}"
 jobs="$(nproc)"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DTWOFOLD_SANITIZE=ON -DTWOFOLD_WERROR=ON >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DTWOFOLD_SANITIZE=ON -DTWOFOLD_WERROR=ON \
+  -DTWOFOLD_WEB_DIR="$web" >/dev/null
 cmake --build "$build" -j "$jobs"
 
 # Every test runs without a display and without a sound card.
