@@ -33,3 +33,7 @@ set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,-z,stack-size=1048576")
 # libc++ and wasi-libc come with debug sections that the shipped modules do not need.
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Wl,--strip-debug" CACHE STRING "")
+
+# Test programs, and GoogleTest's listing of their tests, run under node.
+find_program(TWOFOLD_NODE node REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${TWOFOLD_NODE} ${CMAKE_CURRENT_LIST_DIR}/../web/cli/wasi-run.mjs)

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds Twofold with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test; first
-# builds the WebAssembly build (scripts/wasm.sh), whose program plays the scenario scripts too.
+# the WebAssembly build (scripts/wasm.sh), whose program plays the scenario scripts too and whose
+# unit tests run under node after the native ones.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
 web="${TWOFOLD_WEB_DIR:-$root/build/web}"
-TWOFOLD_WEB_DIR="$web" "$root/scripts/wasm.sh"
+wasm="${TWOFOLD_WASM_BUILD_DIR:-$root/build/wasm}"
+TWOFOLD_WEB_DIR="$web" TWOFOLD_WASM_BUILD_DIR="$wasm" "$root/scripts/wasm.sh"
 
 "$root/scripts/install_deps.sh" cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
   libsqlite3-dev libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libfontconfig-dev \
@@ -21,3 +23,4 @@ cmake --build "$build" -j "$jobs"
 export SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
+ctest --test-dir "$wasm" --output-on-failure -j "$jobs"

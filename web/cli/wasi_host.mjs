@@ -290,7 +290,8 @@ export class WasiHost {
       },
       fd_read(fd, vectorsPointer, count, resultPointer) {
         const entry = host.fds.get(fd);
-        if (!entry || entry.kind === 'dir') return Errno.badf;
+        if (!entry) return Errno.badf;
+        if (entry.kind === 'dir') return Errno.isdir;
         return guard(() => {
           let total = 0;
           for (const target of host.vectors(vectorsPointer, count)) {
@@ -305,11 +306,36 @@ export class WasiHost {
       },
       fd_write(fd, vectorsPointer, count, resultPointer) {
         const entry = host.fds.get(fd);
-        if (!entry || entry.kind === 'dir') return Errno.badf;
+        if (!entry) return Errno.badf;
+        if (entry.kind === 'dir') return Errno.isdir;
         return guard(() => {
           let total = 0;
           for (const chunk of host.vectors(vectorsPointer, count)) total += host.writeFd(entry, chunk);
           host.view().setUint32(resultPointer, total, true);
+        });
+      },
+
+      fd_readdir(fd, pointer, length, cookie, resultPointer) {
+        const entry = host.fds.get(fd);
+        if (!entry || entry.kind !== 'dir') return Errno.badf;
+        return guard(() => {
+          const names = fs.readdirSync(entry.path, { withFileTypes: true });
+          const view = host.view();
+          let used = 0;
+          // Each entry: next cookie (u64), inode (u64), name length (u32), type (u8), then the name;
+          // the last one may be cut off, and the C library asks again with a larger buffer.
+          for (let index = Number(cookie); index < names.length && used < length; index++) {
+            const name = Buffer.from(names[index].name);
+            const record = Buffer.alloc(24 + name.length);
+            record.writeBigUInt64LE(BigInt(index + 1), 0);
+            record.writeUInt32LE(name.length, 16);
+            record.writeUInt8(fileTypeOf(names[index]), 20);
+            name.copy(record, 24);
+            const fits = Math.min(record.length, length - used);
+            host.bytes(pointer + used, fits).set(record.subarray(0, fits));
+            used += fits;
+          }
+          view.setUint32(resultPointer, used, true);
         });
       },
 
