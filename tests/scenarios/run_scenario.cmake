@@ -1,18 +1,24 @@
-# Runs the twofold binary once per entry of RUNS ("a|b|..."), in SOURCE_DIR, and compares what it
-# printed and its exit code with the files beside each script:
+# Runs COMMAND ("program|argument|...", the game's command line) once per entry of RUNS
+# ("a|b|..."), in SOURCE_DIR, and compares what it printed and its exit code with the files beside
+# each script:
 #   NAME.txt   the script (run as: twofold --headless --script NAME.txt --seed 1 --prefs STORE)
 #   NAME.args  optional: the whole command line instead, @STORE@ standing for the store's path
 #   NAME.out   expected standard output
 #   NAME.err   expected standard error (empty when missing)
 #   NAME.errline  instead of NAME.err: the expected first line of standard error, the rest unchecked
 #   NAME.exit  expected exit code (0 when missing)
-# The store lives in WORK_DIR and is removed before the first run, so a sequence of runs sees one
+# The store is WORK_DIR/STORE_NAME, removed before the first run, so a sequence of runs sees one
 # store across process restarts. With NO_STORE_AFTER set, the store must not exist at the end.
+# NEEDS, when set, is a file the command cannot run without.
 
+if(NEEDS AND NOT EXISTS "${NEEDS}")
+  message(FATAL_ERROR "${NEEDS} is missing: scripts/wasm.sh builds it")
+endif()
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
-set(store "${WORK_DIR}/prefs.sqlite")
+set(store "${WORK_DIR}/${STORE_NAME}")
 string(REPLACE "|" ";" runs "${RUNS}")
+string(REPLACE "|" ";" command "${COMMAND}")
 
 set(failures "")
 foreach(run IN LISTS runs)
@@ -24,7 +30,7 @@ foreach(run IN LISTS runs)
   else()
     set(args --headless --script "${run}.txt" --seed 1 --prefs "${store}")
   endif()
-  execute_process(COMMAND "${BINARY}" ${args}
+  execute_process(COMMAND ${command} ${args}
     WORKING_DIRECTORY "${SOURCE_DIR}"
     OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
 

@@ -1,0 +1,8 @@
+#include "open_store.h"
+#include "platform/file_prefs/open_file_preferences.h"
+
+namespace twofold {
+
+std::unique_ptr<Preferences> OpenStore(const std::string& path) { return OpenFilePreferences(path); }
+
+}  // namespace twofold

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_prefs/prefs_text.h"
+#include "platform/preferences.h"
+#include "platform/prefs/message_sink.h"
+
+namespace twofold {
+
+// Preferences in a plain text file (prefs_text.h), for builds without SQLite. Every call reads
+// the file and every write replaces it whole (text_file.h), so nothing is cached and a write that
+// returns true is in the file.
+//
+// The rules a caller sees are those of the SQLite store: a missing key and a value that is not a
+// 32-bit integer read as missing, the latter said once per key; RaiseInt never lowers a stored
+// whole number, also one that does not fit in 32 bits, and replaces a value that is no number;
+// HasKey answers true when it could not look. Failing reads are said once per run of failures,
+// failing writes too. A file that has stopped being a store file is never written over.
+// Unlike SQLite there is no lock: two games writing the same file at the same moment can lose
+// one of the two writes.
+class FilePreferences final : public Preferences {
+ public:
+  FilePreferences(std::string path, MessageSink sink);
+
+  bool HasKey(std::string_view key) override;
+  std::optional<int32_t> GetInt(std::string_view key) override;
+  bool SetInt(std::string_view key, int32_t value) override;
+  bool RaiseInt(std::string_view key, int32_t value) override;
+
+ private:
+  // The file's lines, or empty after saying why not (once per run of failures).
+  std::optional<std::vector<PrefsLine>> Load(std::string_view key);
+  bool Write(std::string_view key, int32_t value, bool raiseOnly);
+  void WriteFailed(std::string_view key, const std::string& reason);
+
+  std::string path_;
+  MessageSink sink_;
+  bool readsFailing_ = false;
+  bool writesFailing_ = false;
+  std::set<std::string, std::less<>> badValueKeys_;
+};
+
+}  // namespace twofold
