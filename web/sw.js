@@ -51,7 +51,9 @@ async function respond(request) {
 }
 
 self.addEventListener('install', (event) => event.waitUntil(install()));
-self.addEventListener('activate', (event) => event.waitUntil(dropOtherVersions()));
+// Claiming the pages already open matters on the first visit only: that page was loaded from the
+// network, and from now on it too gets its files from this version, even when the network goes.
+self.addEventListener('activate', (event) => event.waitUntil(dropOtherVersions().then(() => self.clients.claim())));
 self.addEventListener('fetch', (event) => {
   const { request } = event;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
