@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Twofold with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# Builds Twofold with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test, then
+# the site's tests in node and in Chromium.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -16,3 +17,5 @@ cmake --build "$build" -j "$jobs"
 export SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
+
+"$root/scripts/web_test.sh"

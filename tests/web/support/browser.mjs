@@ -20,15 +20,18 @@ export function chromiumPath() {
 
 // `hosts` maps test host names to loopback addresses; every other name fails to resolve, so even
 // a request that slipped past the page's guard could not leave the machine.
-export async function launchBrowser({ hosts = {} } = {}) {
+function resolverRules(hosts) {
   const rules = [...Object.entries(hosts).map(([name, address]) => `MAP ${name} ${address}`), 'MAP * ~NOTFOUND', 'EXCLUDE 127.0.0.1'];
-  return chromium.launch({ executablePath: chromiumPath(), args: [...FLAGS, `--host-resolver-rules=${rules.join(', ')}`] });
+  return `--host-resolver-rules=${rules.join(', ')}`;
 }
 
-// A fresh phone (its own profile: no service worker, cache or storage from another test) allowed
-// to reach `origin` only.
-export async function openPhone(browser, origin, { initScripts = [] } = {}) {
-  const context = await browser.newContext({ ...PHONE });
+export async function launchBrowser({ hosts = {} } = {}) {
+  return chromium.launch({ executablePath: chromiumPath(), args: [...FLAGS, resolverRules(hosts)] });
+}
+
+// Fails the test on what a player must never see, in every page of `context`, and lets it reach
+// `origin` only.
+async function guard(context, origin, initScripts) {
   const problems = [];
   const expected = [];
 
@@ -50,7 +53,7 @@ export async function openPhone(browser, origin, { initScripts = [] } = {}) {
   });
   context.on('weberror', (error) => problems.push(`uncaught: ${error.error().message}`));
 
-  const page = await context.newPage();
+  const page = context.pages()[0] ?? (await context.newPage());
   return {
     context,
     page,
@@ -71,9 +74,33 @@ export async function openPhone(browser, origin, { initScripts = [] } = {}) {
   };
 }
 
+// A fresh phone (its own incognito profile: no service worker, cache or storage from another
+// test) allowed to reach `origin` only.
+export async function openPhone(browser, origin, { initScripts = [] } = {}) {
+  return guard(await browser.newContext({ ...PHONE }), origin, initScripts);
+}
+
+// A phone with an ordinary profile in `profileDir`, as a player's browser is: only there does
+// Chromium consider a site for installing.
+export async function openProfilePhone(profileDir, origin, { initScripts = [] } = {}) {
+  const context = await chromium.launchPersistentContext(profileDir, {
+    ...PHONE,
+    executablePath: chromiumPath(),
+    args: [...FLAGS, resolverRules({})],
+  });
+  return guard(context, origin, initScripts);
+}
+
 // Runs `body` on a fresh phone and fails if it left any problem behind, or lacked one it expected.
 export async function withPhone(browser, origin, body, options) {
-  const phone = await openPhone(browser, origin, options);
+  await checkPhone(await openPhone(browser, origin, options), body);
+}
+
+export async function withProfilePhone(profileDir, origin, body, options) {
+  await checkPhone(await openProfilePhone(profileDir, origin, options), body);
+}
+
+async function checkPhone(phone, body) {
   let failure;
   try {
     await body(phone);
