@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what building the site needs: Node.js 20 or later, the font and the tools that subset
-# it, and the SVG renderer for the icons.
+# it, and the SVG renderer and palette reducer for the icons.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -10,4 +10,4 @@ if [ "$node_major" -lt 20 ]; then
   echo "error: the site's tools need Node.js 20 or later; this one is $(node --version)" >&2
   exit 1
 fi
-"$root/scripts/install_deps.sh" fonts-dejavu-core fonttools python3-brotli librsvg2-bin
+"$root/scripts/install_deps.sh" fonts-dejavu-core fonttools python3-brotli librsvg2-bin pngquant
