@@ -61,7 +61,7 @@ async function stampWorker(site) {
   }
   const stamped = worker
     .replace(VERSION_LINE, `const SITE_VERSION = '${version}';`)
-    .replace(FILES_LINE, `const SITE_FILES = ${JSON.stringify(entries, null, 1)};`);
+    .replace(FILES_LINE, `const SITE_FILES = [\n${entries.map((entry) => `  ${JSON.stringify(entry)}`).join(',\n')}\n];`);
   await writeFile(workerPath, stamped);
   return { version, files: entries.map(([file]) => file) };
 }
