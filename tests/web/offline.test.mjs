@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { mkdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { after, before, describe, test } from 'node:test';
 import { launchBrowser, withPhone } from './support/browser.mjs';
 import { openStandIn } from './support/page.mjs';
 import { serveSite } from './support/server.mjs';
@@ -36,16 +36,17 @@ async function stamp(text) {
   return { 'build.txt': file };
 }
 
-// The cache the page's worker filled: its names, and the site paths of the files in each.
-function cachedSite(page) {
-  return page.evaluate(async () => {
+// The cache the page's worker filled: its names, and the paths of the files in each within the
+// site's `folder` on its host.
+function cachedSite(page, folder = '') {
+  return page.evaluate(async (prefix) => {
     const result = {};
     for (const name of await caches.keys()) {
       const requests = await (await caches.open(name)).keys();
-      result[name] = requests.map((request) => new URL(request.url).pathname.slice(1)).sort();
+      result[name] = requests.map((request) => new URL(request.url).pathname.replace(prefix, '')).sort();
     }
     return result;
-  });
+  }, `/${folder}`);
 }
 
 // Waits until the worker has cached the site and controls the page.
@@ -58,33 +59,46 @@ async function whenControlled(page) {
   });
 }
 
-test('after one visit the page loads, compiles and draws with the server stopped and the phone offline', async () => {
-  const site = await buildStandInSite('offline');
-  const server = await serve(site.root);
-  await withPhone(browser, server.origin, async (phone) => {
-    const { page, context } = phone;
-    await openStandIn(page, `${server.origin}/`);
-    await whenControlled(page);
-    assert.deepEqual(await cachedSite(page), { [`twofold-${site.version}`]: site.files }, 'the cache holds every file but the worker, under the stamped version');
+describe('after one visit the page loads, compiles and draws with the server stopped and the phone offline', () => {
+  // At the root of its host, and in a sub-folder of it as a static host may put it.
+  for (const [where, folder] of [
+    ['at the root', ''],
+    ['in a sub-folder', 'offline-sub/'],
+  ]) {
+    test(where, async () => {
+      const site = await buildStandInSite(folder ? 'offline-sub' : 'offline');
+      const server = await serve(folder ? path.dirname(site.root) : site.root);
+      const base = `${server.origin}/${folder}`;
+      await withPhone(browser, server.origin, async (phone) => {
+        const { page, context } = phone;
+        await openStandIn(page, base);
+        await whenControlled(page);
+        assert.deepEqual(
+          await cachedSite(page, folder),
+          { [`twofold-${site.version}`]: site.files },
+          'the cache holds every file but the worker, under the stamped version',
+        );
 
-    await server.stop();
-    await context.setOffline(true);
-    for (const address of [`${server.origin}/`, `${server.origin}/?seed=3&offline`, `${server.origin}/index.html`]) {
-      await openStandIn(page, address);
-      const state = await page.evaluate(() => ({
-        controlled: navigator.serviceWorker.controller !== null,
-        wasmAnswer: globalThis.standInHost.wasmAnswer,
-        fontLoaded: globalThis.standInHost.fontLoaded,
-        styled: getComputedStyle(document.body).touchAction,
-        icon: document.querySelector('link[rel=apple-touch-icon]').href,
-      }));
-      assert.deepEqual(state.controlled, true, address);
-      assert.equal(state.wasmAnswer, 42, address);
-      assert.equal(state.fontLoaded, true, address);
-      assert.equal(state.styled, 'none', `${address}: the style sheet came from the cache`);
-      assert.equal((await page.evaluate((url) => fetch(url).then((response) => response.status), state.icon)), 200);
-    }
-  });
+        await server.stop();
+        await context.setOffline(true);
+        for (const address of [base, `${base}?seed=3&offline`, `${base}index.html`]) {
+          await openStandIn(page, address);
+          const state = await page.evaluate(() => ({
+            controlled: navigator.serviceWorker.controller !== null,
+            wasmAnswer: globalThis.standInHost.wasmAnswer,
+            fontLoaded: globalThis.standInHost.fontLoaded,
+            styled: getComputedStyle(document.body).touchAction,
+            icon: document.querySelector('link[rel=apple-touch-icon]').href,
+          }));
+          assert.equal(state.controlled, true, address);
+          assert.equal(state.wasmAnswer, 42, address);
+          assert.equal(state.fontLoaded, true, address);
+          assert.equal(state.styled, 'none', `${address}: the style sheet came from the cache`);
+          assert.equal(await page.evaluate((url) => fetch(url).then((response) => response.status), state.icon), 200);
+        }
+      });
+    });
+  }
 });
 
 test('a new build takes over at the next start, never in the page already open', async () => {

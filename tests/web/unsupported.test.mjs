@@ -60,6 +60,29 @@ describe('a browser that lacks what the game needs says so in one sentence', () 
   }
 });
 
+test('a browser without JavaScript modules runs the classic fallback, which shows the same sentence', async () => {
+  const html = await (await fetch(`${server.origin}/`)).text();
+  assert.match(html, /<script nomodule src="nomodule\.js"><\/script>/, 'only browsers without modules run it');
+  await withPhone(browser, server.origin, async ({ page }) => {
+    await openStandIn(page, `${server.origin}/`);
+    // Chromium has modules, so the fallback is run here as such a browser would run it.
+    await page.evaluate(
+      () =>
+        new Promise((resolve) => {
+          const script = document.createElement('script');
+          script.src = 'nomodule.js';
+          script.addEventListener('load', resolve);
+          document.body.append(script);
+        }),
+    );
+    const state = await page.evaluate(() => ({
+      sentenceShown: !document.getElementById('unsupported').hidden,
+      canvasHidden: document.getElementById('game').hidden,
+    }));
+    assert.deepEqual(state, { sentenceShown: true, canvasHidden: true });
+  });
+});
+
 test('over plain HTTP on a network name the game plays, and no service worker is registered', async () => {
   const origin = `http://${LAN_NAME}:${server.port}`;
   await withPhone(browser, origin, async ({ page }) => {
