@@ -33,18 +33,22 @@ test('a request to another origin, a policy violation, a console error and an un
       throw new Error('thrown on purpose');
     });
   });
-  await phone.page.waitForTimeout(200);
   const navigation = await phone.page.goto('http://elsewhere.test/page').then(
     () => 'loaded',
     (error) => error.message,
   );
-  const { unexpected } = await phone.close();
   assert.match(navigation, /ERR_BLOCKED_BY_CLIENT/, 'the request to another origin was not refused');
-  const expected = [
-    /^request to another origin: http:\/\/elsewhere\.test\/page$/,
-    /^CSP violation: script-src-elem blocked inline$/,
-    /^console error: logged on purpose$/,
-    /^uncaught: thrown on purpose$/,
-  ];
-  for (const pattern of expected) assert.ok(unexpected.some((problem) => pattern.test(problem)), `not reported: ${pattern}`);
+  try {
+    for (const pattern of [
+      /^request to another origin: http:\/\/elsewhere\.test\/page$/,
+      /^CSP violation: script-src-elem blocked inline$/,
+      /^console error: logged on purpose$/,
+      /^uncaught: thrown on purpose$/,
+    ]) {
+      await phone.waitForProblem(pattern);
+    }
+  } finally {
+    const { unexpected } = await phone.close();
+    assert.ok(unexpected.length >= 4, 'problems a test did not expect fail it');
+  }
 });

@@ -142,7 +142,7 @@ describe('the policy refuses what the page must never do', () => {
         if (logged) phone.expectProblem(/console error: .*Content Security Policy/);
         await openStandIn(phone.page, `${server.origin}/`);
         assert.equal(await phone.page.evaluate(attempt), false, `${name} went through`);
-        await phone.page.waitForTimeout(100);
+        await phone.waitForProblem(violation);
       });
     });
   }
@@ -209,6 +209,7 @@ test('a fatal error replaces the canvas with a message whose button reloads the 
     assert.equal(shown.text, 'Something went wrong and the game stopped.');
     assert.equal(shown.canvasHidden, true);
     assert.ok(shown.button.visible);
+    await phone.waitForProblem(/console error: twofold: the game stopped/);
 
     const touch = await touchScreen(phone);
     const reloaded = page.waitForEvent('load');

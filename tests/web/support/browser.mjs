@@ -65,6 +65,14 @@ async function guard(context, origin, initScripts) {
     problems() {
       return [...problems];
     },
+    // Reports reach the test asynchronously: waits until one matches, or fails after `timeout` ms.
+    async waitForProblem(pattern, timeout = 5000) {
+      const deadline = Date.now() + timeout;
+      while (!problems.some((problem) => pattern.test(problem))) {
+        if (Date.now() > deadline) throw new Error(`no problem matching ${pattern} was reported`);
+        await new Promise((resolve) => setTimeout(resolve, 20));
+      }
+    },
     async close() {
       await context.close();
       const unexpected = problems.filter((problem) => !expected.some((pattern) => pattern.test(problem)));
