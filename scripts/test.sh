@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Twofold with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test; first
 # the WebAssembly build (scripts/wasm.sh), whose program plays the scenario scripts too and whose
-# unit tests run under node after the native ones.
+# unit tests run under node after the native ones; then the site's tests in node and in Chromium.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -24,3 +24,5 @@ export SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 ctest --test-dir "$wasm" --output-on-failure -j "$jobs"
+
+"$root/scripts/web_test.sh"
