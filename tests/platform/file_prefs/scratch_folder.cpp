@@ -8,26 +8,29 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 namespace twofold::file_prefs_test {
 
 namespace {
 
-void RemoveTree(const std::string& path) {
+// False when something could not be removed: under node that would mean the folder listing is
+// wrong, so it fails the test rather than leave files behind.
+bool RemoveTree(const std::string& path) {
   struct stat info;
-  if (lstat(path.c_str(), &info) != 0) return;
-  if (S_ISDIR(info.st_mode)) {
-    if (DIR* dir = opendir(path.c_str())) {
-      while (const dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") RemoveTree(path + "/" + name);
-      }
-      closedir(dir);
+  if (lstat(path.c_str(), &info) != 0) return false;
+  if (!S_ISDIR(info.st_mode)) return std::remove(path.c_str()) == 0;
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(path.c_str())) {
+    while (const dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
     }
-    rmdir(path.c_str());
-  } else {
-    std::remove(path.c_str());
+    closedir(dir);
   }
+  bool removed = true;
+  for (const std::string& name : names) removed = RemoveTree(path + "/" + name) && removed;
+  return rmdir(path.c_str()) == 0 && removed;
 }
 
 }  // namespace
@@ -40,7 +43,9 @@ ScratchFolder::ScratchFolder() {
   if (mkdir(path_.c_str(), 0700) != 0) ADD_FAILURE() << "cannot create the folder " << path_;
 }
 
-ScratchFolder::~ScratchFolder() { RemoveTree(path_); }
+ScratchFolder::~ScratchFolder() {
+  if (!RemoveTree(path_)) ADD_FAILURE() << "cannot remove the folder " << path_ << " and all in it";
+}
 
 bool Exists(const std::string& path) {
   struct stat info;
