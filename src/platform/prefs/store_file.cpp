@@ -118,7 +118,11 @@ StoreFile OpenStoreFile(const std::string& path) {
   const RunResult created = Run(db, kCreateTable);
   if (IsDamage(created.code)) return Fail(StoreFileState::Damaged, Describe(db));
   int code = created.code;
+  // Another game's write lock says nothing about whether we may write: the store opens without
+  // waiting for it, and the game's writes are held until the lock goes.
+  sqlite3_busy_timeout(db, 0);
   if (code == SQLITE_OK) code = ProbeWrite(db);
+  if ((code & 0xff) == SQLITE_BUSY) code = SQLITE_OK;
   if (IsDamage(code)) return Fail(StoreFileState::Damaged, Describe(db));
   if (code != SQLITE_OK) {
     return Fail(StoreFileState::ReadOnly, Describe(db), std::move(opened.db));

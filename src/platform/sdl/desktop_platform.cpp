@@ -112,6 +112,7 @@ void DesktopPlatform::SleepIfQuiet(bool sleepAllowed) {
   quiet.sceneLoadPending = engine_->SceneLoadPending();
   quiet.redrawRequested = events_.RedrawPending();
   quiet.unchangedFrames = unchangedFrames_;
+  quiet.storeWriteHeld = engine_->Prefs().HasHeldWrites();
   if (std::optional<AdClock::time_point> due = ads_.NextDue()) {
     quiet.secondsUntilDue = std::chrono::duration<double>(*due - AdClock::now()).count();
   }
