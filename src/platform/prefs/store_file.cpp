@@ -1,11 +1,14 @@
 #include "platform/prefs/store_file.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/prefs/file_kind.h"
 #include "platform/prefs/prefs_schema.h"
 
 namespace twofold {
@@ -65,14 +68,15 @@ std::string OneLine(std::string text) {
 // SQLite deals with a journal beside a file it opens before it looks at the file itself, and it
 // deletes one it finds invalid, so a file that is not a database is recognised here, before
 // SQLite sees it or its siblings. An empty file is a valid empty database.
+// Opened without blocking: what was checked to be a regular file may have been swapped for a FIFO.
 bool StartsLikeADatabase(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return true;                     // missing or unreadable: SQLite creates it or says why
+  const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (file < 0) return true;                            // missing or unreadable: SQLite creates it or says why
   static constexpr char kHeader[] = "SQLite format 3";  // with its terminating zero
   char start[sizeof kHeader] = {};
-  const size_t got = std::fread(start, 1, sizeof start, file);
-  std::fclose(file);
-  return got == 0 || std::memcmp(start, kHeader, sizeof kHeader) == 0;
+  const ssize_t got = read(file, start, sizeof start);
+  close(file);
+  return got <= 0 || std::memcmp(start, kHeader, sizeof kHeader) == 0;
 }
 
 }  // namespace
@@ -87,6 +91,9 @@ StoreFile OpenStoreFile(const std::string& path) {
     }
   }
 
+  // A device, a FIFO or a folder is no store: SQLite would hang on a FIFO, and setting such a thing
+  // aside would rename a device.
+  if (std::optional<std::string> problem = StoreFilesNotRegular(path)) return Fail(StoreFileState::Unusable, *problem);
   if (!StartsLikeADatabase(path)) return Fail(StoreFileState::Damaged, "file is not a database");
   OpenResult opened = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   if (!opened.db) return Fail(StoreFileState::Unusable, opened.problem);
