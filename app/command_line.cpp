@@ -99,6 +99,15 @@ const Flag kFlags[] = {
     {"--seed", "N", SetSeed},
 };
 
+// The flag named by `name`: its full name, or -h for --help.
+const Flag* FindFlag(std::string_view name) {
+  if (name == "-h") name = "--help";
+  for (const Flag& flag : kFlags) {
+    if (flag.name == name) return &flag;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 CommandLineParse ParseCommandLine(int argc, const char* const argv[]) {
@@ -106,17 +115,20 @@ CommandLineParse ParseCommandLine(int argc, const char* const argv[]) {
   std::vector<std::string_view> seen;
   for (int i = 1; i < argc; ++i) {
     const std::string_view word = argv[i];
-    const Flag* flag = nullptr;
-    for (const Flag& candidate : kFlags) {
-      if (candidate.name == word) flag = &candidate;
-    }
+    // --flag=value is the same as --flag value.
+    const size_t equals = word.starts_with("--") ? word.find('=') : std::string_view::npos;
+    const std::string_view name = word.substr(0, equals);
+    const Flag* flag = FindFlag(name);
     if (flag == nullptr) return {std::nullopt, "unknown argument \"" + std::string(word) + "\""};
     for (std::string_view earlier : seen) {
       if (earlier == flag->name) return {std::nullopt, std::string(flag->name) + " is given twice"};
     }
     seen.push_back(flag->name);
     std::string_view value;
-    if (!flag->valueName.empty()) {
+    if (equals != std::string_view::npos) {
+      if (flag->valueName.empty()) return {std::nullopt, std::string(flag->name) + " takes no value"};
+      value = word.substr(equals + 1);
+    } else if (!flag->valueName.empty()) {
       if (i + 1 >= argc) {
         return {std::nullopt, std::string(flag->name) + " needs a value: " + std::string(flag->name) + " " +
                                   std::string(flag->valueName)};
@@ -164,7 +176,8 @@ std::string UsageText() {
          "  AD IDENTIFIERS: --ad-app-id ID, --ad-banner-unit ID, --ad-interstitial-unit ID\n"
          "                        the ad network's application and ad unit identifiers\n"
          "  --version             show the version\n"
-         "  --help                show this text\n";
+         "  -h, --help            show this text\n"
+         "  A flag's value may also follow it after \"=\": --seed=7\n";
 }
 
 }  // namespace twofold

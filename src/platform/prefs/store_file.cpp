@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -79,6 +80,16 @@ bool StartsLikeADatabase(const std::string& path) {
   return got <= 0 || std::memcmp(start, kHeader, sizeof kHeader) == 0;
 }
 
+// SQLite reports the error of its last try, a read-only open of a file that does not exist ("No such
+// file or directory"), when the real reason is that the folder cannot be written.
+std::string WhyNotCreated(const std::string& path, const std::filesystem::path& folder, const std::string& problem) {
+  std::error_code error;
+  if (std::filesystem::exists(path, error)) return problem;
+  const std::string where = folder.empty() ? "." : folder.string();
+  if (access(where.c_str(), W_OK | X_OK) == 0) return problem;
+  return "its folder \"" + where + "\" cannot be written: " + std::strerror(errno);
+}
+
 }  // namespace
 
 StoreFile OpenStoreFile(const std::string& path) {
@@ -96,7 +107,7 @@ StoreFile OpenStoreFile(const std::string& path) {
   if (std::optional<std::string> problem = StoreFilesNotRegular(path)) return Fail(StoreFileState::Unusable, *problem);
   if (!StartsLikeADatabase(path)) return Fail(StoreFileState::Damaged, "file is not a database");
   OpenResult opened = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  if (!opened.db) return Fail(StoreFileState::Unusable, opened.problem);
+  if (!opened.db) return Fail(StoreFileState::Unusable, WhyNotCreated(path, folder, opened.problem));
   sqlite3* db = opened.db.get();
 
   // Until the file has passed its checks, closing must not fold a WAL into it: a damaged file is
