@@ -1,0 +1,25 @@
+# A screenshot that cannot be written whole (/dev/full, a full disk) must fail the run with exit 1
+# and one line on standard error, whether --screenshot or a script's screenshot command took it.
+set(runs
+  "--frames|1|--window|540x960|--prefs|:memory:|--screenshot|/dev/full"
+  "--window|540x960|--prefs|:memory:|--script|${SOURCE_DIR}/screenshot_full_disk.txt")
+set(failures "")
+foreach(run IN LISTS runs)
+  string(REPLACE "|" ";" args "${run}")
+  execute_process(COMMAND "${BINARY}" ${args} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
+  string(REGEX MATCHALL "\n" newlines "${err}")
+  list(LENGTH newlines lines)
+  if(NOT code EQUAL 1)
+    list(APPEND failures "${run}: exit code ${code}, expected 1")
+  endif()
+  if(NOT lines EQUAL 1 OR NOT err MATCHES "No space left on device")
+    list(APPEND failures "${run}: expected one line saying the disk is full, got: ${err}")
+  endif()
+  if(NOT out STREQUAL "")
+    list(APPEND failures "${run}: the run went on after the failed screenshot: ${out}")
+  endif()
+endforeach()
+if(failures)
+  string(REPLACE ";" "\n  " message "${failures}")
+  message(FATAL_ERROR "${message}")
+endif()
