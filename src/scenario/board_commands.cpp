@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/board_fixtures.h"
+#include "scenario/quoted_excerpt.h"
 #include "scenario/script_args.h"
 
 namespace twofold {
@@ -16,15 +17,6 @@ constexpr int64_t kMaxFrames = 10000000;
 constexpr float kSwipeStart = 400.0f;
 constexpr float kNamedSwipeLength = 100.0f;
 
-std::string Quoted(std::string_view word) {
-  std::string text;
-  text.reserve(word.size() + 2);
-  text += '"';
-  text.append(word);
-  text += '"';
-  return text;
-}
-
 bool CountIs(const ScriptArgs& args, size_t count, std::string& error, std::string_view usage) {
   if (args.size() == count) return true;
   error = "expected " + std::string(usage);
@@ -33,7 +25,7 @@ bool CountIs(const ScriptArgs& args, size_t count, std::string& error, std::stri
 
 std::optional<float> Coordinate(std::string_view word, std::string& error) {
   std::optional<float> value = ParseWholeWord<float>(word);
-  if (!value) error = "a coordinate must be a number, not " + Quoted(word);
+  if (!value) error = "a coordinate must be a number, not " + QuotedExcerpt(word);
   return value;
 }
 
@@ -51,7 +43,7 @@ ScriptAction Seed(const ScriptArgs& args, const ScriptEnvironment&, std::string&
   if (!CountIs(args, 1, error, "seed N")) return {};
   std::optional<uint64_t> seed = ParseWholeWord<uint64_t>(args[0]);
   if (!seed) {
-    error = "N must be a whole number from 0 up, not " + Quoted(args[0]);
+    error = "N must be a whole number from 0 up, not " + QuotedExcerpt(args[0]);
     return {};
   }
   return [seed = *seed](ScriptContext& context) {
@@ -63,11 +55,12 @@ ScriptAction Seed(const ScriptArgs& args, const ScriptEnvironment&, std::string&
 ScriptAction Scene(const ScriptArgs& args, const ScriptEnvironment& environment, std::string& error) {
   if (!CountIs(args, 1, error, "scene NAME")) return {};
   if (environment.sceneExists && !environment.sceneExists(args[0])) {
-    error = "there is no scene " + Quoted(args[0]);
+    error = "there is no scene " + QuotedExcerpt(args[0]);
     return {};
   }
   return [name = std::string(args[0])](ScriptContext& context) {
-    if (!context.host.GetEngine().LoadScene(name)) return StepResult::Fail("scene: could not load " + Quoted(name));
+    if (!context.host.GetEngine().LoadScene(name))
+      return StepResult::Fail("scene: could not load " + QuotedExcerpt(name));
     return StepResult::Continue();
   };
 }
@@ -76,7 +69,7 @@ ScriptAction FrameTime(const ScriptArgs& args, const ScriptEnvironment&, std::st
   if (!CountIs(args, 1, error, "dt SECONDS")) return {};
   std::optional<float> seconds = ParseWholeWord<float>(args[0]);
   if (!seconds || *seconds < 0.0f) {
-    error = "SECONDS must be a number of seconds, 0 or more, not " + Quoted(args[0]);
+    error = "SECONDS must be a number of seconds, 0 or more, not " + QuotedExcerpt(args[0]);
     return {};
   }
   return [seconds = *seconds](ScriptContext& context) {
@@ -94,7 +87,7 @@ ScriptAction Frames(const ScriptArgs& args, const ScriptEnvironment&, std::strin
   if (args.size() == 1) {
     std::optional<int64_t> parsed = ParseWholeWord<int64_t>(args[0]);
     if (!parsed || *parsed < 0 || *parsed > kMaxFrames) {
-      error = "N must be a whole number from 0 to " + std::to_string(kMaxFrames) + ", not " + Quoted(args[0]);
+      error = "N must be a whole number from 0 to " + std::to_string(kMaxFrames) + ", not " + QuotedExcerpt(args[0]);
       return {};
     }
     count = *parsed;
@@ -144,7 +137,7 @@ ScriptAction Touch(const ScriptArgs& args, const ScriptEnvironment&, std::string
   } else if (args[0] == "cancelled") {
     phase = TouchPhase::Cancelled;
   } else {
-    error = "PHASE must be began, moved, stationary, ended or cancelled, not " + Quoted(args[0]);
+    error = "PHASE must be began, moved, stationary, ended or cancelled, not " + QuotedExcerpt(args[0]);
     return {};
   }
   std::optional<float> x = Coordinate(args[1], error);
@@ -168,7 +161,7 @@ ScriptAction Swipe(const ScriptArgs& args, const ScriptEnvironment&, std::string
     } else if (args[0] == "down") {
       delta = {0.0f, -kNamedSwipeLength};
     } else {
-      error = "expected left, right, up, down or two numbers DX DY, not " + Quoted(args[0]);
+      error = "expected left, right, up, down or two numbers DX DY, not " + QuotedExcerpt(args[0]);
       return {};
     }
   } else if (args.size() == 2) {
@@ -193,7 +186,7 @@ ScriptAction Swipe(const ScriptArgs& args, const ScriptEnvironment&, std::string
 ScriptAction Key(const ScriptArgs& args, const ScriptEnvironment&, std::string& error) {
   if (!CountIs(args, 1, error, "key escape")) return {};
   if (args[0] != "escape") {
-    error = "the only key is escape, not " + Quoted(args[0]);
+    error = "the only key is escape, not " + QuotedExcerpt(args[0]);
     return {};
   }
   return [](ScriptContext& context) {
@@ -206,7 +199,7 @@ ScriptAction Press(const ScriptArgs& args, const ScriptEnvironment&, std::string
   if (!CountIs(args, 1, error, "press OPERATION")) return {};
   return [operation = std::string(args[0])](ScriptContext& context) {
     if (!context.host.Press(operation)) {
-      return StepResult::Fail("press: no shown button in the scene is bound to " + operation);
+      return StepResult::Fail("press: no shown button in the scene is bound to " + QuotedExcerpt(operation));
     }
     return StepResult::Continue();
   };
@@ -228,17 +221,17 @@ ScriptAction PlaceTileCommand(const ScriptArgs& args, const ScriptEnvironment& e
   std::optional<int64_t> x = ParseWholeWord<int64_t>(args[0]);
   std::optional<int64_t> y = ParseWholeWord<int64_t>(args[1]);
   if (!x || !y || *x < 0 || *y < 0 || *x > 1000 || *y > 1000) {
-    error = "X and Y must be cell numbers from 0 up, not " + Quoted(args[0]) + " " + Quoted(args[1]);
+    error = "X and Y must be cell numbers from 0 up, not " + QuotedExcerpt(args[0]) + " " + QuotedExcerpt(args[1]);
     return {};
   }
   const std::string name = "Tile_" + std::string(args[2]);
   if (environment.templateExists && !environment.templateExists(name)) {
-    error = "there is no tile template " + name;
+    error = "there is no tile template " + QuotedExcerpt(name);
     return {};
   }
   std::optional<int64_t> value = ParseWholeWord<int64_t>(args[2]);
   if (!value) {
-    error = "VALUE must be a tile value, not " + Quoted(args[2]);
+    error = "VALUE must be a tile value, not " + QuotedExcerpt(args[2]);
     return {};
   }
   return [x = static_cast<int>(*x), y = static_cast<int>(*y), value = *value](ScriptContext& context) {
