@@ -14,6 +14,9 @@ namespace twofold {
 namespace {
 
 constexpr int64_t kMaxFrames = 10000000;
+// A day a frame is far beyond any script's need, and keeps every clock that adds frame times up
+// (the ad network's counts nanoseconds) well inside its range.
+constexpr float kLongestFrameTime = 86400.0f;
 constexpr float kSwipeStart = 400.0f;
 constexpr float kNamedSwipeLength = 100.0f;
 
@@ -68,8 +71,8 @@ ScriptAction Scene(const ScriptArgs& args, const ScriptEnvironment& environment,
 ScriptAction FrameTime(const ScriptArgs& args, const ScriptEnvironment&, std::string& error) {
   if (!CountIs(args, 1, error, "dt SECONDS")) return {};
   std::optional<float> seconds = ParseWholeWord<float>(args[0]);
-  if (!seconds || *seconds < 0.0f) {
-    error = "SECONDS must be a number of seconds, 0 or more, not " + QuotedExcerpt(args[0]);
+  if (!seconds || *seconds < 0.0f || *seconds > kLongestFrameTime) {
+    error = "SECONDS must be a number of seconds from 0 to 86400, not " + QuotedExcerpt(args[0]);
     return {};
   }
   return [seconds = *seconds](ScriptContext& context) {

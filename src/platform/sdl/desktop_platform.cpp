@@ -61,7 +61,7 @@ bool DesktopPlatform::StepFrame(const std::string* screenshotPath, std::string* 
   PumpEvents();
   double seconds = scriptFrameSeconds_;
   if (options_.scripted) {
-    scriptClock_ += std::chrono::duration_cast<AdClock::duration>(std::chrono::duration<double>(seconds));
+    scriptClock_ = Later(scriptClock_, std::chrono::duration<double>(seconds));
   } else {
     seconds = pacer_.BeginFrame(Now());
   }
