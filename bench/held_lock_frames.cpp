@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "assets/board_scenes.h"
-#include "board/board_fixtures.h"
+#include "fixtures/board_fixtures.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/prefs/open_preferences.h"
 

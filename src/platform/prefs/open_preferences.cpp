@@ -6,14 +6,13 @@
 #include "platform/prefs/set_aside.h"
 #include "platform/prefs/sqlite_store.h"
 #include "platform/prefs/store_file.h"
+#include "platform/quoted.h"
 
 namespace twofold {
 
 namespace {
 
 constexpr char kNotSaved[] = "nothing is saved this run.";
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::unique_ptr<Preferences> Holding(std::unique_ptr<SqliteStore> store, const MessageSink& sink) {
   return std::make_unique<HeldWritePreferences>(std::move(store), sink);
