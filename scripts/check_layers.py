@@ -41,11 +41,12 @@ LAYERS = {
     "tests/scenario": ["src/scenario", "GoogleTest"],
     "tests/support": ["src/assets", "src/fixtures", "src/platform/headless", "GoogleTest"],
     "tests/board": ["tests/support"],
-    "tests/boardscene": ["tests/support", "src/platform/prefs"],
+    "tests/boardscene": ["tests/support", "src/platform/prefs", "tests/platform/prefs"],
     "tests/menu": ["tests/support"],
     "tests/sound": ["tests/support"],
     "tests/ads": ["tests/support"],
     "tests/assets": ["tests/support"],
+    "tests/scenario": ["src/scenario", "GoogleTest"],
     "tests/e2e": ["src/assets", "SDL"],
 }
 
