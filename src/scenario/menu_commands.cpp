@@ -16,19 +16,15 @@ std::string TimeScaleText(float scale) {
   return text;
 }
 
-std::string ShownPanels(Engine& engine) {
+std::string ShownPanelList(Engine& engine) {
   const BoardController* board = FindBoard(engine);
   if (board == nullptr) return "none";
-  const std::pair<const Ref<SceneObject>*, const char*> panels[] = {
-      {&board->homePanel, "home"}, {&board->resetPanel, "reset"}, {&board->gameOverPanel, "gameover"}};
-  std::string shown;
-  for (const auto& [panel, name] : panels) {
-    const SceneObject* object = panel->Get();
-    if (object == nullptr || !object->IsActive()) continue;
-    if (!shown.empty()) shown += ",";
-    shown += name;
+  std::string list;
+  for (const std::string& name : ShownPanels(*board)) {
+    if (!list.empty()) list += ",";
+    list += name;
   }
-  return shown.empty() ? "none" : shown;
+  return list.empty() ? "none" : list;
 }
 
 ScriptAction Status(const ScriptArgs& args, const ScriptEnvironment&, std::string& error) {
@@ -38,7 +34,7 @@ ScriptAction Status(const ScriptArgs& args, const ScriptEnvironment&, std::strin
   }
   return [](ScriptContext& context) {
     Engine& engine = context.host.GetEngine();
-    context.print("timescale=" + TimeScaleText(engine.TimeScale()) + " panels=" + ShownPanels(engine) +
+    context.print("timescale=" + TimeScaleText(engine.TimeScale()) + " panels=" + ShownPanelList(engine) +
                   " sound=" + (SoundIsOn() ? "on" : "off"));
     return StepResult::Continue();
   };

@@ -8,8 +8,9 @@ import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 
 const WEB_DIR = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-// Tools, tests and notes for developers stay out of what players download.
-const NOT_SHIPPED = new Set(['tools', 'tests', 'README.md']);
+// Tools, tests, the command line's node runner and notes for developers stay out of what players
+// download.
+const NOT_SHIPPED = new Set(['tools', 'tests', 'cli', 'README.md']);
 const VERSION_LINE = "const SITE_VERSION = 'unbuilt';";
 const FILES_LINE = 'const SITE_FILES = [];';
 

@@ -163,23 +163,7 @@ bool DesktopPlatform::SaveScreenshot(const std::string& path, std::string* probl
 }
 
 std::optional<Vec2> DesktopPlatform::TapPoint(std::string_view operation) const {
-  for (auto region = shown_.regions.rbegin(); region != shown_.regions.rend(); ++region) {
-    const Button* button = region->button.Get();
-    if (button == nullptr || button->Operation() != operation) continue;
-    // The middle first, then a grid over the area, for a button partly under something else.
-    constexpr int kSteps = 8;
-    for (int ring = 0; ring <= kSteps / 2; ++ring) {
-      for (int i = -ring; i <= ring; ++i) {
-        for (int j = -ring; j <= ring; ++j) {
-          if (std::max(std::abs(i), std::abs(j)) != ring) continue;
-          const Vec2 point{region->rect.x + region->rect.w * (0.5f + static_cast<float>(i) / (kSteps + 1)),
-                           region->rect.y + region->rect.h * (0.5f + static_cast<float>(j) / (kSteps + 1))};
-          if (ButtonAt(shown_, point) == region->button) return point;
-        }
-      }
-    }
-  }
-  return std::nullopt;
+  return twofold::TapPoint(shown_, operation);
 }
 
 }  // namespace twofold

@@ -1,0 +1,45 @@
+// What the module imports from the page (src/platform/web/page_imports.h), built from the page's
+// parts so that tests can hand in their own: `storage` (read, write), `speaker` (keep, play,
+// mute), `log` (developer, warning) and `clock` (milliseconds, monotonic).
+import { wasiCalls } from './wasi_calls.js';
+
+const MISSING = -1;
+const UNAVAILABLE = -2;
+
+export function pageImports({ storage, speaker, log, clock }) {
+  let memory = null;
+  const decoder = new TextDecoder();
+  const encoder = new TextEncoder();
+  const text = (pointer, length) => decoder.decode(new Uint8Array(memory.buffer, pointer, length));
+  const imports = {
+    twofold: {
+      storage_read(key, keyLength, out, capacity) {
+        const value = storage.read(text(key, keyLength));
+        if (value === null) return MISSING;
+        if (value === undefined) return UNAVAILABLE;
+        const bytes = encoder.encode(value);
+        new Uint8Array(memory.buffer, out, capacity).set(bytes.subarray(0, capacity));
+        return bytes.length;
+      },
+      storage_write: (key, keyLength, value, valueLength) =>
+        storage.write(text(key, keyLength), text(value, valueLength)) ? 1 : 0,
+      audio_keep(id, samples, count, sampleRate) {
+        speaker.keep(id, new Int16Array(memory.buffer, samples, count).slice(), sampleRate);
+      },
+      audio_play: (id, muted) => speaker.play(id, muted !== 0),
+      audio_mute: (muted) => speaker.mute(muted !== 0),
+      log(level, pointer, length) {
+        const line = `twofold: ${text(pointer, length)}`;
+        if (level === 1) log.warning(line);
+        else log.developer(line);
+      },
+      now_ms: () => clock(),
+    },
+    wasi_snapshot_preview1: wasiCalls(() => memory, clock),
+  };
+  // The module's memory exists only once it is instantiated.
+  const attach = (instance) => {
+    memory = instance.exports.memory;
+  };
+  return { imports, attach };
+}

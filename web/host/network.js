@@ -1,0 +1,6 @@
+// Going offline or online tells the stand-in ad network, which then fails or serves the loads
+// asked for from then on.
+export function watchNetwork(reactor) {
+  window.addEventListener('online', () => reactor.setOnline(true));
+  window.addEventListener('offline', () => reactor.setOnline(false));
+}

@@ -1,0 +1,104 @@
+// Paints a draw list on the canvas: only the list's area, the rest of the picture stays. The list
+// is in output pixels; the backing store has its own pixels, so the list is scaled to them.
+import { Change, Kind } from './draw_list.js';
+
+const FONT_FAMILY = '"Twofold Sans"';
+
+export class Painter {
+  constructor(canvas) {
+    this.canvas = canvas;
+    this.context = canvas.getContext('2d', { alpha: false });
+    this.colours = new Map();
+    this.baselines = new Map();
+    this.font = '';
+  }
+
+  colour(packed) {
+    let style = this.colours.get(packed);
+    if (style === undefined) {
+      const [r, g, b, a] = [packed & 0xff, (packed >>> 8) & 0xff, (packed >>> 16) & 0xff, packed >>> 24];
+      style = `rgba(${r}, ${g}, ${b}, ${a / 255})`;
+      this.colours.set(packed, style);
+    }
+    return style;
+  }
+
+  // From a line's middle to its baseline: the desktop centres the font's whole line box (ascent
+  // plus descent) on the anchor.
+  baseline(size) {
+    let offset = this.baselines.get(size);
+    if (offset === undefined) {
+      const metrics = this.context.measureText('0');
+      offset = (metrics.fontBoundingBoxAscent - metrics.fontBoundingBoxDescent) / 2;
+      this.baselines.set(size, offset);
+    }
+    return offset;
+  }
+
+  setFont(size) {
+    const font = `700 ${size}px ${FONT_FAMILY}`;
+    if (font !== this.font) {
+      this.context.font = font;
+      this.font = font;
+    }
+  }
+
+  paint(list) {
+    if (list.change === Change.NONE) return;
+    const { context, canvas } = this;
+    const scaleX = canvas.width / list.width;
+    const scaleY = canvas.height / list.height;
+    // The area's edges rounded inwards to whole backing pixels: every pixel inside is painted
+    // afresh, none outside is touched (the list's area already has a pixel to spare).
+    const area = list.area;
+    const x0 = Math.ceil(area.x * scaleX - 1e-3);
+    const y0 = Math.ceil(area.y * scaleY - 1e-3);
+    const x1 = Math.floor((area.x + area.w) * scaleX + 1e-3);
+    const y1 = Math.floor((area.y + area.h) * scaleY + 1e-3);
+    if (x1 <= x0 || y1 <= y0) return;
+
+    context.save();
+    context.setTransform(1, 0, 0, 1, 0, 0);
+    context.beginPath();
+    context.rect(x0, y0, x1 - x0, y1 - y0);
+    context.clip();
+    if (list.clearFirst) {
+      context.fillStyle = this.colour(list.clearColour);
+      context.fillRect(x0, y0, x1 - x0, y1 - y0);
+    }
+    context.setTransform(scaleX, 0, 0, scaleY, 0, 0);
+    this.font = '';
+    for (let i = 0; i < list.count; i += 1) {
+      context.fillStyle = this.colour(list.word(i, 6));
+      if (list.kind(i) === Kind.RECT) this.rect(list, i);
+      else this.text(list, i);
+    }
+    context.restore();
+    this.font = '';
+  }
+
+  rect(list, i) {
+    const { context } = this;
+    const x = list.float(i, 1);
+    const y = list.float(i, 2);
+    const w = list.float(i, 3);
+    const h = list.float(i, 4);
+    const radius = Math.min(list.float(i, 5), w / 2, h / 2);
+    if (radius <= 0) {
+      context.fillRect(x, y, w, h);
+      return;
+    }
+    context.beginPath();
+    context.roundRect(x, y, w, h, radius);
+    context.fill();
+  }
+
+  text(list, i) {
+    const { context } = this;
+    const size = list.word(i, 3);
+    this.setFont(size);
+    context.textAlign = list.align(i);
+    context.textBaseline = 'alphabetic';
+    context.fillText(list.text(i), list.float(i, 1), list.float(i, 2) + this.baseline(size));
+  }
+}

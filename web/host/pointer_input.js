@@ -1,0 +1,44 @@
+// Fingers (and a mouse's main button) on the canvas, as Pointer Events in CSS pixels, queued for
+// the next frame. Every pointer goes to the game, which follows the first one down; moves are
+// passed only while a pointer is down. A hidden page, a lost focus and a cancelled pointer end the
+// touch without reaching the game.
+import { Input } from './reactor.js';
+
+export function watchPointers(canvas, { reactor, screenWatch, wake, onActivation }) {
+  const down = new Set();
+  const at = (event) => [event.clientX - screenWatch.current.left, event.clientY - screenWatch.current.top];
+  const send = (kind, event) => {
+    reactor.queue(kind, event.pointerId, ...at(event));
+    wake();
+  };
+
+  canvas.addEventListener('pointerdown', (event) => {
+    if (event.pointerType === 'mouse' && event.button !== 0) return;
+    down.add(event.pointerId);
+    canvas.setPointerCapture(event.pointerId);
+    onActivation();
+    send(Input.DOWN, event);
+  });
+  canvas.addEventListener('pointermove', (event) => {
+    if (down.has(event.pointerId)) send(Input.MOVE, event);
+  });
+  canvas.addEventListener('pointerup', (event) => {
+    if (!down.delete(event.pointerId)) return;
+    onActivation();
+    send(Input.UP, event);
+  });
+  canvas.addEventListener('pointercancel', (event) => {
+    if (!down.delete(event.pointerId)) return;
+    send(Input.CANCEL, event);
+  });
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+
+  const leave = () => {
+    down.clear();
+    reactor.hidden();
+  };
+  window.addEventListener('blur', leave);
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') leave();
+  });
+}
