@@ -39,6 +39,7 @@ LAYERS = {
     "tests/platform/prefs": ["src/platform/prefs", "GoogleTest"],
     "tests/platform/file_prefs": ["src/platform/file_prefs", "GoogleTest"],
     "tests/platform/sdl": ["src/platform/sdl", "tests/platform/draw", "GoogleTest"],
+    "tests/platform/web": ["src/platform/web", "GoogleTest"],
     "tests/platform/standin_ads": ["src/platform/standin_ads", "GoogleTest"],
     "tests/scenario": ["src/scenario", "GoogleTest"],
     "tests/support": ["src/assets", "src/fixtures", "src/platform/headless", "GoogleTest"],

@@ -2,6 +2,7 @@
 // (web/host/reactor.js). The page calls _initialize, then start once, then frame for every frame
 // it runs; the rest as their events come.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +17,11 @@
 
 namespace twofold {
 namespace {
+
+// The page reads and writes these at fixed offsets (web/host/reactor.js).
+static_assert(sizeof(InputRecord) == 16 && offsetof(InputRecord, x) == 8 && offsetof(InputRecord, y) == 12);
+static_assert(offsetof(FrameResult, quit) == 4 && offsetof(FrameResult, waitMs) == 8 &&
+              offsetof(FrameResult, drawList) == 16 && offsetof(FrameResult, drawListBytes) == 20);
 
 // Events the page queues between two frames; more are handed over early with `input`.
 constexpr int32_t kInputCapacity = 64;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -256,6 +257,24 @@ TEST_F(HitTestTest, TheBannerStopsTapsAndAnInterstitialTakesThemAll) {
   EXPECT_EQ(PressedAt({270.0f, 480.0f}, &overlay), "_SetHome");
   overlay.interstitial = true;
   EXPECT_EQ(PressedAt({270.0f, 480.0f}, &overlay), "none");
+}
+
+TEST_F(HitTestTest, ATapPointReachesItsButtonAroundWhatCoversItsMiddleOrIsNone) {
+  SceneObject& canvas = Canvas();
+  AddButton(canvas, "_SetHome", {100.0f, 100.0f}, {120.0f, 60.0f});
+  AddButton(canvas, "_SetReset", {100.0f, 100.0f}, {40.0f, 40.0f});
+  AddButton(canvas, "_CheckUndo", {400.0f, 100.0f}, {60.0f, 60.0f});
+  AddButton(canvas, "_StopSoundAll", {400.0f, 100.0f}, {80.0f, 80.0f});
+  const DrawFrame frame = BuildDrawFrame(engine, 540, 960, nullptr);
+
+  const std::optional<Vec2> reset = TapPoint(frame, "_SetReset");
+  ASSERT_TRUE(reset.has_value());
+  EXPECT_EQ(*reset, At({100.0f, 100.0f})) << "a free middle is the point";
+  const std::optional<Vec2> home = TapPoint(frame, "_SetHome");
+  ASSERT_TRUE(home.has_value());
+  EXPECT_EQ(ButtonAt(frame, *home)->Operation(), "_SetHome") << "the point lies beside the button over the middle";
+  EXPECT_FALSE(TapPoint(frame, "_CheckUndo").has_value()) << "a button covered whole takes no tap";
+  EXPECT_FALSE(TapPoint(frame, "_GoNowhere").has_value());
 }
 
 TEST_F(DrawFrameTest, TheBannerSpansTheWindowsWidthAtItsBottomEdgeOnlyOnceVisible) {
