@@ -1,0 +1,128 @@
+// The page's module driven as the page drives it, in node: taps on the buttons it reports, finger
+// strokes in CSS pixels, Escape and Back; the boards it reports are the ones the command-line
+// program reaches with the same seed and the same moves.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { test } from 'node:test';
+import { Input } from '../../web/host/reactor.js';
+import { memoryStorage, openGame } from './support/reactor.mjs';
+import { BUILD_WEB } from './support/sites.mjs';
+
+// The rows `print` shows after each line `print` of `script`, from the command line under node.
+function commandLineBoards(script, seed) {
+  const folder = mkdtempSync(path.join(os.tmpdir(), 'twofold-reactor-'));
+  try {
+    const file = path.join(folder, 'moves.txt');
+    writeFileSync(file, script.join('\n') + '\n');
+    const run = spawnSync(process.execPath, [path.join(BUILD_WEB, 'twofold-cli.mjs'), '--headless', '--script', file, '--seed', String(seed), '--prefs', path.join(folder, 'prefs.txt')], { encoding: 'utf8' });
+    assert.equal(run.status, 0, run.stderr);
+    const boards = [];
+    for (const line of run.stdout.split('\n')) {
+      if (/^Grid/.test(line)) boards.push([]);
+      else if (/^[0-9.]+( [0-9.]+)+$/.test(line)) boards.at(-1).push(line.split(' ').map((cell) => (cell === '.' ? 0 : Number(cell))));
+    }
+    return boards;
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+test('a tap on a menu button opens its board, and finger strokes move the tiles as the command line does', async () => {
+  const game = await openGame({ seed: 7n });
+  assert.equal(game.report().scene, 'MenuGame');
+  assert.equal(game.report().board, null);
+
+  game.tap('GamePlayer4x4');
+  const boards = [game.report().board.rows];
+  const strokes = [[-120, 0, 'left'], [0, -120, 'up'], [120, 0, 'right'], [0, 120, 'down'], [-90, 20, 'left'], [0, -60, 'up']];
+  for (const [dx, dy] of strokes) {
+    game.swipe(dx, dy);
+    const report = game.report();
+    assert.equal(report.scene, 'Grid4x4');
+    assert.equal(report.board.settled, true);
+    boards.push(report.board.rows);
+  }
+  assert.notDeepEqual(boards[1], boards[0], 'the first stroke moved the tiles');
+
+  const script = ['frame', 'press GamePlayer4x4', 'frame', 'settle', 'print'];
+  for (const [, , name] of strokes) script.push(`swipe ${name}`, 'settle', 'print');
+  assert.deepEqual(boards, commandLineBoards(script, 7));
+  assert.deepEqual(game.heard.traps, []);
+});
+
+test('a stroke shorter than the least swipe, in CSS pixels, moves nothing at any density', async () => {
+  for (const density of [1, 3]) {
+    const game = await openGame({ seed: 7n, screen: { width: 390, height: 844, density, left: 0, top: 0, insets: { top: 0, right: 0, bottom: 0, left: 0 } } });
+    game.tap('GamePlayer4x4');
+    const before = game.report().board.rows;
+    game.swipe(-9, 0);
+    assert.deepEqual(game.report().board.rows, before, `9 CSS pixels at density ${density}`);
+    game.swipe(-11, 0);
+    assert.notDeepEqual(game.report().board.rows, before, `11 CSS pixels at density ${density}`);
+  }
+});
+
+test('Back and Escape open the home panel on a board and never close it; in the menu they quit', async () => {
+  const game = await openGame();
+  game.tap('GamePlayer3x3');
+  game.key(Input.BACK);
+  assert.deepEqual(game.report().panels, ['home']);
+  game.key(Input.ESCAPE);
+  game.key(Input.BACK);
+  assert.deepEqual(game.report().panels, ['home']);
+  assert.equal(game.quits, 0);
+  game.tap('_BackHome');
+  assert.equal(game.report().scene, 'MenuGame');
+  game.key(Input.BACK);
+  assert.equal(game.quits, 1);
+  game.key(Input.ESCAPE);
+  assert.equal(game.quits, 2);
+});
+
+test('a best reached is in the storage as decimal text and shows on the board after a restart', async () => {
+  const storage = memoryStorage();
+  const first = await openGame({ seed: 3n, storage });
+  first.tap('GamePlayer3x3');
+  for (let i = 0; i < 12; i += 1) first.swipe(i % 2 === 0 ? -120 : 0, i % 2 === 0 ? 0 : -120);
+  const best = first.report().board.best;
+  assert.ok(Number(best) > 0, `a best of ${best} after twelve strokes`);
+  assert.equal(storage.stored.get('HighScore3x3'), best);
+
+  const second = await openGame({ seed: 4n, storage });
+  second.tap('GamePlayer3x3');
+  assert.equal(second.report().board.best, best);
+  assert.equal(second.report().board.score, 0);
+});
+
+test('sound crosses once per clip and a mute only when it changes', async () => {
+  const game = await openGame();
+  game.tap('GamePlayer4x4');
+  game.tap('_StopSoundAll');
+  game.tap('_PlaySoundAll');
+  for (let i = 0; i < 6; i += 1) game.swipe(i % 2 === 0 ? -120 : 120, 0);
+  const ids = new Set(game.heard.kept.map((clip) => clip.id));
+  assert.equal(ids.size, game.heard.kept.length, 'no clip crossed twice');
+  assert.ok(game.heard.plays.length >= 3, 'the taps clicked');
+  for (let i = 1; i < game.heard.mutes.length; i += 1) assert.notEqual(game.heard.mutes[i], game.heard.mutes[i - 1], 'an unchanged mute crossed');
+  assert.ok(game.heard.mutes.includes(true) && game.heard.mutes.at(-1) === false, 'muted, then sound on again');
+});
+
+test('an input record of no known kind stops the module with its reason on standard error', async () => {
+  const game = await openGame();
+  const errors = [];
+  const original = console.error;
+  console.error = (line) => errors.push(line);
+  try {
+    game.reactor.queue(99);
+    game.frame();
+  } finally {
+    console.error = original;
+  }
+  assert.equal(game.heard.traps.length, 1);
+  assert.ok(game.heard.traps[0] instanceof WebAssembly.RuntimeError, String(game.heard.traps[0]));
+  assert.match(errors.join('\n'), /an input record of a kind the page does not write/);
+  assert.equal(game.reactor.frame(0), undefined, 'nothing runs after the trap');
+});
