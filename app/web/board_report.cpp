@@ -70,6 +70,15 @@ std::string ButtonsJson(const WebPlatform& platform) {
   return "{" + json + "}";
 }
 
+// False, or where a tap closes the interstitial on the picture.
+std::string InterstitialJson(const WebPlatform& platform) {
+  const DrawFrame& shown = platform.ShownFrame();
+  if (!shown.interstitial) return "false";
+  const PixelRect close = shown.interstitialClose;
+  const Vec2 css = platform.CssFromOutput({close.x + close.w * 0.5f, close.y + close.h * 0.5f});
+  return "{\"close\":[" + JsonNumber(css.x) + "," + JsonNumber(css.y) + "]}";
+}
+
 }  // namespace
 
 std::string BoardReport(WebPlatform& platform) {
@@ -80,7 +89,7 @@ std::string BoardReport(WebPlatform& platform) {
     for (const std::string& name : ShownPanels(*board)) panels += (panels.empty() ? "" : ",") + JsonText(name);
   }
   return "{\"scene\":" + JsonText(engine.CurrentScene()) + ",\"board\":" + (board ? BoardJson(*board) : "null") +
-         ",\"panels\":[" + panels + "],\"interstitial\":" + (platform.Ads().InterstitialShowing() ? "true" : "false") +
+         ",\"panels\":[" + panels + "],\"interstitial\":" + InterstitialJson(platform) +
          ",\"sound\":" + (SoundIsOn() ? "true" : "false") + ",\"buttons\":" + ButtonsJson(platform) + "}";
 }
 

@@ -102,7 +102,11 @@ void twofold_resize(float cssWidth, float cssHeight, float density, float insetT
   Platform().Resize(screen);
 }
 
-TWOFOLD_PAGE_EXPORT(hidden) void twofold_hidden() { Platform().Hidden(); }
+// The page went out of sight after the first `inputCount` records of the buffer.
+TWOFOLD_PAGE_EXPORT(hidden) void twofold_hidden(int32_t inputCount) {
+  twofold_input(inputCount);
+  Platform().Hidden();
+}
 TWOFOLD_PAGE_EXPORT(storage_changed) void twofold_storage_changed() { Platform().StorageChanged(); }
 TWOFOLD_PAGE_EXPORT(set_online) void twofold_set_online(int32_t online) { Platform().SetOnline(online != 0); }
 TWOFOLD_PAGE_EXPORT(redraw) void twofold_redraw() { Platform().Redraw(); }

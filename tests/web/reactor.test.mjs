@@ -2,33 +2,10 @@
 // strokes in CSS pixels, Escape and Back; the boards it reports are the ones the command-line
 // program reaches with the same seed and the same moves.
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
 import { test } from 'node:test';
 import { Input } from '../../web/host/reactor.js';
+import { commandLineBoards, strokeName } from './support/command_line.mjs';
 import { memoryStorage, openGame } from './support/reactor.mjs';
-import { BUILD_WEB } from './support/sites.mjs';
-
-// The rows `print` shows after each line `print` of `script`, from the command line under node.
-function commandLineBoards(script, seed) {
-  const folder = mkdtempSync(path.join(os.tmpdir(), 'twofold-reactor-'));
-  try {
-    const file = path.join(folder, 'moves.txt');
-    writeFileSync(file, script.join('\n') + '\n');
-    const run = spawnSync(process.execPath, [path.join(BUILD_WEB, 'twofold-cli.mjs'), '--headless', '--script', file, '--seed', String(seed), '--prefs', path.join(folder, 'prefs.txt')], { encoding: 'utf8' });
-    assert.equal(run.status, 0, run.stderr);
-    const boards = [];
-    for (const line of run.stdout.split('\n')) {
-      if (/^Grid/.test(line)) boards.push([]);
-      else if (/^[0-9.]+( [0-9.]+)+$/.test(line)) boards.at(-1).push(line.split(' ').map((cell) => (cell === '.' ? 0 : Number(cell))));
-    }
-    return boards;
-  } finally {
-    rmSync(folder, { recursive: true, force: true });
-  }
-}
 
 test('a tap on a menu button opens its board, and finger strokes move the tiles as the command line does', async () => {
   const game = await openGame({ seed: 7n });
@@ -37,7 +14,7 @@ test('a tap on a menu button opens its board, and finger strokes move the tiles 
 
   game.tap('GamePlayer4x4');
   const boards = [game.report().board.rows];
-  const strokes = [[-120, 0, 'left'], [0, -120, 'up'], [120, 0, 'right'], [0, 120, 'down'], [-90, 20, 'left'], [0, -60, 'up']];
+  const strokes = [[-120, 0], [0, -120], [120, 0], [0, 120], [-90, 20], [0, -60]];
   for (const [dx, dy] of strokes) {
     game.swipe(dx, dy);
     const report = game.report();
@@ -48,7 +25,7 @@ test('a tap on a menu button opens its board, and finger strokes move the tiles 
   assert.notDeepEqual(boards[1], boards[0], 'the first stroke moved the tiles');
 
   const script = ['frame', 'press GamePlayer4x4', 'frame', 'settle', 'print'];
-  for (const [, , name] of strokes) script.push(`swipe ${name}`, 'settle', 'print');
+  for (const [dx, dy] of strokes) script.push(`swipe ${strokeName(dx, dy)}`, 'settle', 'print');
   assert.deepEqual(boards, commandLineBoards(script, 7));
   assert.deepEqual(game.heard.traps, []);
 });

@@ -36,6 +36,7 @@ export function watchPointers(canvas, { reactor, screenWatch, wake, onActivation
   const leave = () => {
     down.clear();
     reactor.hidden();
+    wake();
   };
   window.addEventListener('blur', leave);
   document.addEventListener('visibilitychange', () => {

@@ -108,8 +108,12 @@ export class Reactor {
     this.#call((e) => e.resize(width, height, density, insets.top, insets.right, insets.bottom, insets.left));
   }
 
+  // The page went out of sight: the events queued so far go first, then the touch ends.
   hidden() {
-    this.#call((e) => e.hidden());
+    this.#call((e) => {
+      e.hidden(this.#queued);
+      this.#queued = 0;
+    });
   }
 
   storageChanged() {

@@ -1,0 +1,140 @@
+// The game on a phone, played with real touches through the browser's input: the menu, boards,
+// strokes, the saved best, the panels and an interstitial, Back, a lost focus, and a fault.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { launchBrowser, withPhone } from './support/browser.mjs';
+import { commandLineBoards, strokeName } from './support/command_line.mjs';
+import { board, buildGameSite, near, openGame, pixel, sourceColour, stroke, tapButton, untilQuiet } from './support/game.mjs';
+import { serveSite } from './support/server.mjs';
+import { touchScreen } from './support/touch.mjs';
+
+let server;
+let browser;
+
+before(async () => {
+  server = await serveSite((await buildGameSite('play')).root);
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+const play = (body) => withPhone(browser, server.origin, async (phone) => body(phone, await touchScreen(phone)));
+
+test('the menu is drawn, a tap opens a board, and strokes move its tiles as the command line does', () =>
+  play(async ({ page }, touch) => {
+    await openGame(page, `${server.origin}/?seed=11&offline&test`);
+    await untilQuiet(page);
+    const menu = await board(page);
+    assert.equal(menu.scene, 'MenuGame');
+    const button = sourceColour('assets/theme.h', 'kConfirmButton');
+    for (const operation of ['GamePlayer3x3', 'GamePlayer3x4', 'GamePlayer4x3', 'GamePlayer4x4']) {
+      const [x, y] = menu.buttons[operation];
+      // Beside the caption in the middle: the button's face.
+      assert.ok(near(await pixel(page, x - 100, y), button), `${operation} is drawn at (${x}, ${y})`);
+    }
+    assert.ok(near(await pixel(page, 4, 4), sourceColour('assets/theme.h', 'kClear')), 'the backdrop reaches the corner');
+
+    await tapButton(page, touch, 'GamePlayer4x4');
+    const opened = await board(page);
+    assert.equal(opened.scene, 'Grid4x4');
+    const boards = [opened.board.rows];
+    const strokes = [[-140, 0], [0, -140], [140, 10], [0, 140], [-100, -20]];
+    for (const [dx, dy] of strokes) {
+      await stroke(page, touch, dx, dy);
+      boards.push((await board(page)).board.rows);
+    }
+    const script = ['frame', 'press GamePlayer4x4', 'frame', 'settle', 'print'];
+    for (const [dx, dy] of strokes) script.push(`swipe ${strokeName(dx, dy)}`, 'settle', 'print');
+    assert.deepEqual(boards, commandLineBoards(script, 11));
+  }));
+
+test('the best survives a reload', () =>
+  play(async ({ page }, touch) => {
+    await openGame(page, `${server.origin}/?seed=3&offline&test`);
+    await tapButton(page, touch, 'GamePlayer3x3');
+    for (let i = 0; i < 10; i += 1) await stroke(page, touch, i % 2 === 0 ? -120 : 0, i % 2 === 0 ? 0 : -120);
+    const best = (await board(page)).board.best;
+    assert.ok(Number(best) > 0, `a best of ${best} after ten strokes`);
+    assert.equal(await page.evaluate(() => localStorage.getItem('HighScore3x3')), best);
+
+    await openGame(page, `${server.origin}/?seed=4&offline&test`);
+    await tapButton(page, touch, 'GamePlayer3x3');
+    const again = (await board(page)).board;
+    assert.equal(again.best, best);
+    assert.equal(again.score, 0);
+  }));
+
+test('the home panel closes by touch, and so does an interstitial', () =>
+  play(async ({ page }, touch) => {
+    await openGame(page, `${server.origin}/?seed=5&test`);
+    await tapButton(page, touch, 'GamePlayer4x4');
+    // The interstitial is loaded a moment after the start; each opening of the home panel gives it
+    // one chance in four.
+    await page.waitForTimeout(1700);
+    let interstitial = false;
+    for (let attempt = 0; attempt < 24 && !interstitial; attempt += 1) {
+      await tapButton(page, touch, '_SetHome');
+      const shown = await board(page);
+      interstitial = shown.interstitial;
+      if (interstitial) break;
+      assert.deepEqual(shown.panels, ['home']);
+      await tapButton(page, touch, '_ClosePanel');
+      assert.deepEqual((await board(page)).panels, []);
+    }
+    assert.ok(interstitial, 'an interstitial came up within 24 home panels');
+    await touch.tap(...interstitial.close);
+    await untilQuiet(page);
+    const after = await board(page);
+    assert.equal(after.interstitial, false);
+    assert.deepEqual(after.panels, ['home'], 'the panel the interstitial covered is still there');
+    await tapButton(page, touch, '_ClosePanel');
+    assert.deepEqual((await board(page)).panels, []);
+  }));
+
+test('Back opens the home panel on a board and never closes it; in the menu it leaves the page', () =>
+  play(async ({ page }, touch) => {
+    await page.goto('about:blank');
+    await openGame(page, `${server.origin}/?seed=2&offline&test`);
+    await tapButton(page, touch, 'GamePlayer3x4');
+    for (let press = 0; press < 2; press += 1) {
+      await page.goBack({ waitUntil: 'commit' });
+      await untilQuiet(page);
+      assert.deepEqual((await board(page)).panels, ['home'], `after Back number ${press + 1}`);
+      assert.match(page.url(), /\/\?seed=2/);
+    }
+    await tapButton(page, touch, '_BackHome');
+    assert.equal((await board(page)).scene, 'MenuGame');
+    await Promise.all([page.waitForURL('about:blank'), page.goBack({ waitUntil: 'commit' })]);
+  }));
+
+test('a touch that a lost focus interrupts presses nothing', () =>
+  play(async ({ page, context }, touch) => {
+    await openGame(page, `${server.origin}/?seed=2&offline&test`);
+    await tapButton(page, touch, 'GamePlayer4x4');
+    const [x, y] = (await board(page)).buttons._SetHome;
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+    await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await untilQuiet(page);
+    assert.deepEqual((await board(page)).panels, []);
+    await touch.tap(x, y);
+    await untilQuiet(page);
+    assert.deepEqual((await board(page)).panels, ['home'], 'the next tap on it works');
+  }));
+
+test('a fault in the module stops the game with a message and a reload button, and says why in the console', () =>
+  play(async (phone) => {
+    const { page } = phone;
+    phone.expectProblem(/an input record of a kind the page does not write/);
+    phone.expectProblem(/the game stopped: the game's module trapped/);
+    await openGame(page, `${server.origin}/?seed=2&offline&test`);
+    await page.evaluate(() => globalThis.twofoldTest.queueUnknownInput());
+    await page.waitForSelector('#fatal button');
+    assert.equal(await page.isHidden('#game'), true);
+    await Promise.all([page.waitForEvent('load'), page.click('#fatal button')]);
+    await openGame(page, page.url());
+  }));

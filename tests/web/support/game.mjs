@@ -1,0 +1,83 @@
+// The game's own site for the browser tests, and what the tests do on its page: open it with
+// ?test, ask for the board, tap the buttons the game reports, read the canvas's pixels.
+import { readFileSync } from 'node:fs';
+import { access } from 'node:fs/promises';
+import path from 'node:path';
+import { buildSite } from '../../../web/tools/build_site.mjs';
+import { BUILD_WEB, REPO } from './sites.mjs';
+
+const FIRST_FRAME = 'twofold-first-frame';
+
+// The real site (page, host, module, font, icons) built into build/web/test-sites/NAME.
+export async function buildGameSite(name) {
+  const module = path.join(BUILD_WEB, 'twofold.wasm');
+  await access(module).catch(() => {
+    throw new Error(`${module} is missing: scripts/wasm.sh builds it`);
+  });
+  const root = path.join(BUILD_WEB, 'test-sites', name);
+  const stamp = await buildSite({ out: root, module, fontDir: path.join(BUILD_WEB, 'font'), iconsDir: path.join(BUILD_WEB, 'icons') });
+  return { root, ...stamp };
+}
+
+// Opens the game at `url` and waits for its first drawn frame and its test queries.
+export async function openGame(page, url) {
+  await page.goto(url);
+  await page.waitForFunction((mark) => performance.getEntriesByName(mark).length > 0 && globalThis.twofoldTest, FIRST_FRAME);
+}
+
+export const board = (page) => page.evaluate(() => globalThis.twofoldTest.board());
+
+// Waits until no frame has run for `quietMs` (the game sleeps until input), at most `timeout`.
+export async function untilQuiet(page, { quietMs = 300, timeout = 10000 } = {}) {
+  const deadline = Date.now() + timeout;
+  let frames = await page.evaluate(() => globalThis.twofoldTest.frames());
+  let since = Date.now();
+  while (Date.now() - since < quietMs) {
+    if (Date.now() > deadline) throw new Error(`frames still ran after ${timeout} ms`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    const now = await page.evaluate(() => globalThis.twofoldTest.frames());
+    if (now !== frames) {
+      frames = now;
+      since = Date.now();
+    }
+  }
+}
+
+// Taps the button bound to `operation` where the game says a tap reaches it, and waits for the
+// game to settle.
+export async function tapButton(page, touch, operation) {
+  const point = (await board(page)).buttons[operation];
+  if (!point) throw new Error(`no ${operation} button on the picture: ${JSON.stringify((await board(page)).buttons)}`);
+  await touch.tap(...point);
+  await untilQuiet(page);
+}
+
+// A finger stroke of (dx, dy) CSS pixels from the middle of the screen, then the game at rest.
+export async function stroke(page, touch, dx, dy) {
+  const { width, height } = page.viewportSize();
+  const from = { x: width / 2, y: height / 2 + 60 };
+  await touch.swipe(from, { x: from.x + dx, y: from.y + dy });
+  await untilQuiet(page);
+}
+
+// The canvas's colour at CSS point (x, y), as [r, g, b].
+export function pixel(page, x, y) {
+  return page.evaluate(([x, y]) => {
+    const canvas = document.getElementById('game');
+    const scale = canvas.width / canvas.getBoundingClientRect().width;
+    const data = canvas.getContext('2d').getImageData(Math.floor(x * scale), Math.floor(y * scale), 1, 1).data;
+    return [data[0], data[1], data[2]];
+  }, [x, y]);
+}
+
+export function near(colour, expected, tolerance = 3) {
+  return colour.every((channel, i) => Math.abs(channel - expected[i]) <= tolerance);
+}
+
+// A colour the game's sources name, `name{r, g, b...}` in `file` (under src/), as [r, g, b].
+export function sourceColour(file, name) {
+  const text = readFileSync(path.join(REPO, 'src', file), 'utf8');
+  const match = new RegExp(`${name}\\{(\\d+), (\\d+), (\\d+)`).exec(text);
+  if (!match) throw new Error(`src/${file} names no colour ${name}`);
+  return match.slice(1).map(Number);
+}
