@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { launchBrowser, withPhone } from './support/browser.mjs';
 import { commandLineBoards, strokeName } from './support/command_line.mjs';
-import { board, buildGameSite, near, openGame, pixel, sourceColour, stroke, tapButton, untilQuiet } from './support/game.mjs';
+import { board, buildGameSite, near, openGame, pixel, sourceColour, stroke, tapButton, untilQuiet, whenStarted } from './support/game.mjs';
 import { serveSite } from './support/server.mjs';
 import { touchScreen } from './support/touch.mjs';
 
@@ -136,5 +136,5 @@ test('a fault in the module stops the game with a message and a reload button, a
     await page.waitForSelector('#fatal button');
     assert.equal(await page.isHidden('#game'), true);
     await Promise.all([page.waitForEvent('load'), page.click('#fatal button')]);
-    await openGame(page, page.url());
+    await whenStarted(page);
   }));

@@ -237,6 +237,19 @@ TEST_F(WebPlatformTest, ABannerLoadFallingDueWakesThePageAtItsTimeAndAnInterstit
       << "the interstitial ended the touch in progress";
 }
 
+TEST_F(WebPlatformTest, GoingOfflineFailsTheLoadsAskedForFromThenOnAndOnlineServesThemAgain) {
+  AdAsker& asker = platform.GetEngine().CreateObject("Ads").Add<AdAsker>();
+  Frame();
+  platform.SetOnline(false);
+  asker.interstitial->Load({});
+  page.nowMs += 2000.0;
+  EXPECT_FALSE(asker.interstitial->IsLoaded());
+  platform.SetOnline(true);
+  asker.interstitial->Load({});
+  page.nowMs += 2000.0;
+  EXPECT_TRUE(asker.interstitial->IsLoaded());
+}
+
 TEST_F(WebPlatformTest, AnotherTabsLowerBestIsRaisedAgain) {
   Frame();
   ASSERT_TRUE(platform.GetEngine().Prefs().RaiseInt("HighScore4x4", 700));

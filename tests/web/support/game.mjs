@@ -19,10 +19,14 @@ export async function buildGameSite(name) {
   return { root, ...stamp };
 }
 
-// Opens the game at `url` and waits for its first drawn frame and its test queries.
+// Waits for the page's first drawn frame and its test queries.
+export function whenStarted(page) {
+  return page.waitForFunction((mark) => performance.getEntriesByName(mark).length > 0 && globalThis.twofoldTest, FIRST_FRAME);
+}
+
 export async function openGame(page, url) {
   await page.goto(url);
-  await page.waitForFunction((mark) => performance.getEntriesByName(mark).length > 0 && globalThis.twofoldTest, FIRST_FRAME);
+  await whenStarted(page);
 }
 
 export const board = (page) => page.evaluate(() => globalThis.twofoldTest.board());
