@@ -11,7 +11,7 @@ TWOFOLD_WEB_DIR="$web" TWOFOLD_WASM_BUILD_DIR="$wasm" "$root/scripts/wasm.sh"
 
 "$root/scripts/install_deps.sh" cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
   libsqlite3-dev libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libfontconfig-dev \
-  fonts-dejavu-core nodejs
+  fonts-dejavu-core python3 nodejs
 
 build="${TWOFOLD_TEST_BUILD_DIR:-$root/build/test}"
 jobs="$(nproc)"

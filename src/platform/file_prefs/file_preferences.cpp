@@ -60,7 +60,8 @@ std::optional<std::vector<PrefsLine>> ReadLines(const std::string& path, std::st
 
 }  // namespace
 
-FilePreferences::FilePreferences(std::string path, MessageSink sink) : path_(std::move(path)), sink_(std::move(sink)) {}
+FilePreferences::FilePreferences(std::string path, FileStoreSink sink)
+    : path_(std::move(path)), sink_(std::move(sink)) {}
 
 std::optional<std::vector<PrefsLine>> FilePreferences::Load(std::string_view key) {
   std::string problem;

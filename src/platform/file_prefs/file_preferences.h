@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -9,9 +10,11 @@
 
 #include "platform/file_prefs/prefs_text.h"
 #include "platform/preferences.h"
-#include "platform/prefs/message_sink.h"
 
 namespace twofold {
+
+// Receives one complete, human-readable sentence per problem with the store.
+using FileStoreSink = std::function<void(std::string_view message)>;
 
 // Preferences in a plain text file (prefs_text.h), for builds without SQLite. Every call reads
 // the file and every write replaces it whole (text_file.h), so nothing is cached and a write that
@@ -26,7 +29,7 @@ namespace twofold {
 // one of the two writes.
 class FilePreferences final : public Preferences {
  public:
-  FilePreferences(std::string path, MessageSink sink);
+  FilePreferences(std::string path, FileStoreSink sink);
 
   bool HasKey(std::string_view key) override;
   std::optional<int32_t> GetInt(std::string_view key) override;
@@ -40,7 +43,7 @@ class FilePreferences final : public Preferences {
   void WriteFailed(std::string_view key, const std::string& reason);
 
   std::string path_;
-  MessageSink sink_;
+  FileStoreSink sink_;
   bool readsFailing_ = false;
   bool writesFailing_ = false;
   std::set<std::string, std::less<>> badValueKeys_;

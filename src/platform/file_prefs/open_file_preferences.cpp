@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/check.h"
 #include "platform/file_prefs/file_preferences.h"
 #include "platform/file_prefs/prefs_text.h"
 #include "platform/file_prefs/text_file.h"
@@ -29,7 +30,8 @@ std::unique_ptr<Preferences> CopyIntoMemory(const std::vector<PrefsLine>& lines)
   return memory;
 }
 
-std::unique_ptr<Preferences> ReplaceDamaged(const std::string& path, const std::string& why, const MessageSink& sink) {
+std::unique_ptr<Preferences> ReplaceDamaged(const std::string& path, const std::string& why,
+                                            const FileStoreSink& sink) {
   const std::string start = "The preferences file " + Quoted(path) + " is not usable (" + why + ")";
   std::string problem;
   const std::optional<std::string> aside = MoveAside(path, problem);
@@ -46,15 +48,15 @@ std::unique_ptr<Preferences> ReplaceDamaged(const std::string& path, const std::
   return std::make_unique<FilePreferences>(path, sink);
 }
 
-std::unique_ptr<Preferences> Unusable(const std::string& path, const std::string& problem, const MessageSink& sink) {
+std::unique_ptr<Preferences> Unusable(const std::string& path, const std::string& problem, const FileStoreSink& sink) {
   sink("The preferences file " + Quoted(path) + " cannot be opened (" + problem + "), so " + kNotSaved);
   return std::make_unique<MemoryPreferences>();
 }
 
 }  // namespace
 
-std::unique_ptr<Preferences> OpenFilePreferences(const std::string& path, MessageSink sink) {
-  if (!sink) sink = WriteMessageToStderr;
+std::unique_ptr<Preferences> OpenFilePreferences(const std::string& path, FileStoreSink sink) {
+  TWOFOLD_CHECK(sink != nullptr, "a store needs somewhere to say what went wrong");
   if (path.empty() || path == ":memory:") return std::make_unique<MemoryPreferences>();
 
   std::string problem;

@@ -53,7 +53,6 @@ class DesktopAudio final : public AudioOutput {
   void Open();
   void Play(const AudioClip& clip, bool muted) override;
   void SetMuted(bool muted) override;
-  bool Opened() const { return opened_; }
 
  private:
   std::unique_ptr<MixerAudio> mixer_;
