@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "support/board_harness.h"
 #include "platform/prefs/open_preferences.h"
 #include "platform/prefs/prefs_test_support.h"
 #include "platform/prefs/store_lock.h"
+#include "support/board_harness.h"
 
 namespace twofold::testing {
 namespace {
