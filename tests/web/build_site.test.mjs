@@ -38,7 +38,7 @@ before(async () => {
 test('the site holds the page files, module, font and icons, and no tool, test or note', async () => {
   const site = await buildStandInSite('build-contents');
   const files = await filesUnder(site.root);
-  const webFiles = (await filesUnder(path.join(REPO, 'web'))).filter((file) => !/^(tools|tests)\/|^README\.md$/.test(file));
+  const webFiles = (await filesUnder(path.join(REPO, 'web'))).filter((file) => !/^(tools|tests|cli)\/|^README\.md$/.test(file));
   for (const file of [...webFiles, 'main.js', 'twofold.wasm', 'font/dejavu-sans-bold.woff2', 'font/dejavu-license.txt', 'icons/twofold-512.png']) {
     assert.ok(files.includes(file), `${file} is missing`);
   }
