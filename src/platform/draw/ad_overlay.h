@@ -1,11 +1,10 @@
 #pragma once
 
-#include <chrono>
 #include <optional>
 
-namespace twofold {
+#include "platform/draw/ad_clock.h"
 
-using AdClock = std::chrono::steady_clock;
+namespace twofold {
 
 // What a renderer needs from an ad network that it draws itself: the banner strip at the bottom of
 // the screen and the full-screen interstitial with its close button, both above the game.

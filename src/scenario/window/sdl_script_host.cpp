@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/draw/canvas_mapping.h"
+
 namespace twofold {
 
 namespace {
@@ -23,11 +25,12 @@ void SdlScriptHost::PushFinger(Uint32 type, Vec2 windowFraction) {
   SDL_PushEvent(&event);
 }
 
-void SdlScriptHost::Touch(TouchPhase phase, Vec2 pixel) {
+void SdlScriptHost::Touch(TouchPhase phase, Vec2 point) {
   const DrawFrame& shown = platform_->ShownFrame();
-  const float width = static_cast<float>(shown.outputWidth > 0 ? shown.outputWidth : 1);
-  const float height = static_cast<float>(shown.outputHeight > 0 ? shown.outputHeight : 1);
-  const Vec2 fraction{pixel.x / width, 1.0f - pixel.y / height};
+  const CanvasFit fit(shown.outputWidth, shown.outputHeight);
+  const Vec2 pixel = fit.ToPixels(point);
+  const Vec2 fraction{pixel.x / static_cast<float>(fit.OutputWidth()),
+                      pixel.y / static_cast<float>(fit.OutputHeight())};
   switch (phase) {
     case TouchPhase::Began:
       PushFinger(SDL_FINGERDOWN, fraction);
