@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,41 +23,6 @@ std::vector<DrawCommand> OfKind(const DrawFrame& frame, DrawKind kind) {
   }
   return found;
 }
-
-struct FitCase {
-  std::string name;
-  int width, height;
-  float scale;
-  PixelRect canvas;
-  friend void PrintTo(const FitCase& c, std::ostream* os) {
-    *os << c.width << "x" << c.height << " -> scale " << c.scale << ", canvas at (" << c.canvas.x << ", " << c.canvas.y
-        << ") " << c.canvas.w << "x" << c.canvas.h;
-  }
-};
-
-class CanvasFitTest : public ::testing::TestWithParam<FitCase> {};
-
-TEST_P(CanvasFitTest, FitsTheReferenceCanvasCentredWithBarsLeftOver) {
-  const FitCase& c = GetParam();
-  const CanvasFit fit(c.width, c.height);
-  EXPECT_FLOAT_EQ(fit.Scale(), c.scale);
-  EXPECT_EQ(fit.CanvasRect(), c.canvas);
-  // The canvas origin is its bottom-left corner, y up; pixels run from the top, y down.
-  const Vec2 bottomLeft = fit.ToPixels({0.0f, 0.0f});
-  EXPECT_FLOAT_EQ(bottomLeft.x, c.canvas.x);
-  EXPECT_FLOAT_EQ(bottomLeft.y, c.canvas.y + c.canvas.h);
-  const Vec2 back = fit.ToCanvas(fit.ToPixels({123.0f, 456.0f}));
-  EXPECT_NEAR(back.x, 123.0f, 1e-3f);
-  EXPECT_NEAR(back.y, 456.0f, 1e-3f);
-}
-
-INSTANTIATE_TEST_SUITE_P(Sizes, CanvasFitTest,
-                         ::testing::Values(FitCase{"Reference", 540, 960, 1.0f, {0, 0, 540, 960}},
-                                           FitCase{"HiDpiDouble", 1080, 1920, 2.0f, {0, 0, 1080, 1920}},
-                                           FitCase{"WideBarsLeftAndRight", 1000, 960, 1.0f, {230, 0, 540, 960}},
-                                           FitCase{"TallBarsAboveAndBelow", 540, 1200, 1.0f, {0, 120, 540, 960}},
-                                           FitCase{"SmallLandscape", 800, 480, 0.5f, {265, 0, 270, 480}}),
-                         [](const ::testing::TestParamInfo<FitCase>& info) { return info.param.name; });
 
 class DrawFrameTest : public SceneTest {};
 

@@ -48,7 +48,7 @@ class NullAds final : public AdSdk {
 class FakeOverlay final : public AdOverlay {
  public:
   bool BannerVisible() override { return banner; }
-  int BannerHeightPixels(int, int) const override { return bannerHeight; }
+  int BannerHeightPixels(const CanvasLayout&) const override { return bannerHeight; }
   bool InterstitialShowing() const override { return interstitial; }
   void CloseInterstitial() override {
     interstitial = false;
