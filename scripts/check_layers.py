@@ -42,7 +42,7 @@ LAYERS = {
     "tests/menu": ["tests/support"],
     "tests/sound": ["tests/support"],
     "tests/ads": ["tests/support"],
-    "tests/assets": ["tests/support"],
+    "tests/assets": ["tests/support", "src/platform/standin_ads"],
     "tests/e2e": ["src/assets", "SDL"],
 }
 
