@@ -119,7 +119,7 @@ TEST_F(DrawFrameTest, WorldSpaceIsDrawnBackToFrontByZThenInSceneOrder) {
   EXPECT_EQ(order, (std::vector<int>{2, 1, 3, 4}));
 }
 
-TEST_F(DrawFrameTest, AFullCanvasBackdropCoversTheLetterboxBarsToo) {
+TEST_F(DrawFrameTest, AFullCanvasBackdropCoversTheRoomBesideTheCanvasToo) {
   SceneObject& canvas = Canvas();
   SceneObject& dim = canvas.CreateChild("Dim");
   dim.SetLocalPosition({270.0f, 480.0f, 0.0f});
