@@ -1,13 +1,11 @@
 #pragma once
 
-#include <chrono>
 #include <optional>
 
+#include "platform/draw/ad_clock.h"
 #include "platform/draw/canvas_mapping.h"
 
 namespace twofold {
-
-using AdClock = std::chrono::steady_clock;
 
 // What a renderer needs from an ad network that it draws itself: the banner strip at the bottom of
 // the screen and the full-screen interstitial with its close button, both above the game.

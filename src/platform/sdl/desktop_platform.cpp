@@ -61,7 +61,7 @@ bool DesktopPlatform::StepFrame(Shot* shot) {
   PumpEvents();
   double seconds = scriptFrameSeconds_;
   if (options_.scripted) {
-    scriptClock_ += std::chrono::duration_cast<AdClock::duration>(std::chrono::duration<double>(seconds));
+    scriptClock_ = Later(scriptClock_, std::chrono::duration<double>(seconds));
   } else {
     seconds = pacer_.BeginFrame(Now());
   }
@@ -107,6 +107,7 @@ void DesktopPlatform::SleepIfQuiet(bool sleepAllowed) {
   quiet.sceneLoadPending = engine_->SceneLoadPending();
   quiet.redrawRequested = events_.RedrawPending();
   quiet.unchangedFrames = unchangedFrames_;
+  quiet.storeWriteHeld = engine_->Prefs().HasHeldWrites();
   if (std::optional<AdClock::time_point> due = ads_.NextDue()) {
     quiet.secondsUntilDue = std::chrono::duration<double>(*due - AdClock::now()).count();
   }

@@ -24,7 +24,7 @@ class PendingLoad {
       return;
     }
     state_ = State::Loading;
-    due_ = now + delay;
+    due_ = Later(now, delay);
   }
   State At(AdClock::time_point now) const {
     if (state_ == State::Loading && now >= due_) return State::Loaded;
