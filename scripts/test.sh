@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the formatting, builds Twofold with AddressSanitizer and UndefinedBehaviorSanitizer (the
-# debug-sanitizers preset of CMakePresets.json), runs clang-tidy over src/ and app/, then every test.
+# debug-sanitizers preset of CMakePresets.json), runs clang-tidy over src/ and app/, then every
+# test, then the site's tests in node and in Chromium.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -27,3 +28,5 @@ EOF
 )"
 eval "$test_environment"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
+
+"$root/scripts/web_test.sh"
