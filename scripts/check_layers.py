@@ -44,7 +44,7 @@ LAYERS = {
     "tests/menu": ["tests/support"],
     "tests/sound": ["tests/support"],
     "tests/ads": ["tests/support"],
-    "tests/assets": ["tests/support"],
+    "tests/assets": ["tests/support", "src/platform/standin_ads"],
     "tests/scenario": ["src/scenario", "GoogleTest"],
     "tests/e2e": ["src/assets", "SDL"],
 }

@@ -8,10 +8,10 @@
 #   NAME.exit  expected exit code (0 when missing)
 # The store lives in WORK_DIR and is removed before the first run, so a sequence of runs sees one
 # store across process restarts. With NO_STORE_AFTER set, the store must not exist at the end.
-# RUNNER is headless, window or wasm: the window runner plays the same command line without
-# --headless, in a window at the size the display leaves it, and must print the same; the wasm
-# runner plays it with the WebAssembly build (CLI, its node runner, started by NODE), whose store
-# is a plain file.
+# RUNNER is headless, window, phone or wasm: the window runner plays the same command line without
+# --headless, in a window at the size the display leaves it, and must print the same; the phone
+# runner does so in a 390x844 window; the wasm runner plays it with the WebAssembly build (CLI, its
+# node runner, started by NODE), whose store is a plain file.
 
 if(RUNNER STREQUAL "wasm")
   if(NOT EXISTS "${CLI}")
@@ -40,8 +40,11 @@ foreach(run IN LISTS runs)
   else()
     set(args --headless --script "${run}.txt" --seed 1 --prefs "${store}")
   endif()
-  if(RUNNER STREQUAL "window")
+  if(RUNNER MATCHES "^(window|phone)$")
     list(REMOVE_ITEM args --headless)
+  endif()
+  if(RUNNER STREQUAL "phone")
+    list(APPEND args --window 390x844)
   endif()
   execute_process(COMMAND ${command} ${args}
     WORKING_DIRECTORY "${SOURCE_DIR}"

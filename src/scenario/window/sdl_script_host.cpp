@@ -26,11 +26,12 @@ void SdlScriptHost::PushFinger(Uint32 type, Vec2 windowFraction) {
 }
 
 void SdlScriptHost::Touch(TouchPhase phase, Vec2 point) {
-  const DrawFrame& shown = platform_->ShownFrame();
-  const CanvasFit fit(shown.outputWidth, shown.outputHeight);
-  const Vec2 pixel = fit.ToPixels(point);
-  const Vec2 fraction{pixel.x / static_cast<float>(fit.OutputWidth()),
-                      pixel.y / static_cast<float>(fit.OutputHeight())};
+  // Kept to the middle of a tall canvas, as the board is: a swipe from the board's centre starts
+  // there in every window.
+  const CanvasLayout& layout = platform_->ShownFrame().layout;
+  const Vec2 pixel = layout.ToPixels(layout.Place(point, Anchor::Middle));
+  const Vec2 fraction{pixel.x / static_cast<float>(layout.OutputWidth()),
+                      pixel.y / static_cast<float>(layout.OutputHeight())};
   switch (phase) {
     case TouchPhase::Began:
       PushFinger(SDL_FINGERDOWN, fraction);

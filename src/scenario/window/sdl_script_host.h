@@ -17,8 +17,8 @@ class SdlScriptHost final : public ScriptHost {
 
   Engine& GetEngine() override { return platform_->GetEngine(); }
   void SetFrameTime(float seconds) override { platform_->SetScriptFrameTime(seconds); }
-  // Began, moved and ended become finger events where the reference canvas, fitted into the
-  // window as it is drawn, has `point`; cancelled becomes a loss of focus; stationary needs no
+  // Began, moved and ended become finger events where the window draws `point` of the reference
+  // canvas (CanvasLayout, the part kept to the middle); cancelled becomes a loss of focus; stationary needs no
   // event, a finger that is down and still reads as stationary.
   void Touch(TouchPhase phase, Vec2 point) override;
   void Escape() override;
