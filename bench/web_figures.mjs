@@ -7,12 +7,13 @@
 // it measures the page shell with the tests' stand-in host instead and says so.
 //
 // Sections: site choice; download sizes; process CPU from /proc; start-up; play and idle; main.
-import { readFileSync, existsSync, readdirSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { parseArgs } from 'node:util';
-import { launchBrowser, PHONE } from '../tests/web/support/browser.mjs';
+import { chromiumPath, launchBrowser, PHONE } from '../tests/web/support/browser.mjs';
 import { serveSite } from '../tests/web/support/server.mjs';
 import { buildStandInSite, REPO } from '../tests/web/support/sites.mjs';
 import { touchScreen } from '../tests/web/support/touch.mjs';
@@ -250,7 +251,8 @@ const runs = Number(values.runs);
 if (!Number.isInteger(runs) || runs < 1 || runs > 50) throw new Error('--runs takes a whole number from 1 to 50');
 const site = await chooseSite(values.site);
 console.log(`Measuring ${site.label}`);
-console.log(`Chromium ${(await import('node:child_process')).execFileSync('chromium', ['--version'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }).trim()}, phone ${PHONE.viewport.width}x${PHONE.viewport.height} at scale ${PHONE.deviceScaleFactor}`);
+const version = execFileSync(chromiumPath(), ['--version'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }).trim();
+console.log(`${version}, phone ${PHONE.viewport.width}x${PHONE.viewport.height} at scale ${PHONE.deviceScaleFactor}`);
 await printSizes(site.root);
 const server = await serveSite(site.root);
 const browser = await launchBrowser();

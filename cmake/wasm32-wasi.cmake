@@ -26,11 +26,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# -O2 for Release, and a 1 MiB stack instead of wasm-ld's 64 KiB: the test programs and the
-# scenario driver nest deeper than that.
+# -O2 for Release (clang then also runs binaryen's wasm-opt -O2 on every linked module). The stack
+# goes first in memory, so an overflow traps instead of overwriting static data; everything runs
+# in wasm-ld's default 64 KiB today, 1 MiB is headroom.
 set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "")
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,-z,stack-size=1048576")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,--stack-first -Wl,-z,stack-size=1048576")
 # libc++ and wasi-libc come with debug sections that the shipped modules do not need.
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Wl,--strip-debug" CACHE STRING "")
 

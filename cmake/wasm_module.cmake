@@ -1,5 +1,5 @@
 # The kinds of module the WebAssembly build links from the same libraries. A command module (an
-# add_executable with main, such as twofold.wasm) needs nothing more. A reactor, for a host such
+# add_executable with main, such as the program twofold) needs nothing more. A reactor, for a host such
 # as a web page that calls the module frame by frame, has no main: the host calls _initialize
 # once, then the functions the module exports (export_name attributes in the sources, or EXPORTS).
 # Both are installed beside the node runner in build/web/.

@@ -19,7 +19,7 @@ LAYERS = {
     "src/platform/headless": ["src/platform"],
     "src/platform/web": ["src/platform", "src/platform/draw", "src/platform/standin_ads"],
     "src/platform/prefs": ["src/platform", "SQLite"],
-    "src/platform/file_prefs": ["src/platform", "src/platform/prefs", "src/platform/headless"],
+    "src/platform/file_prefs": ["src/platform", "src/platform/headless"],
     "src/platform/sdl": ["src/platform", "src/platform/draw", "src/platform/standin_ads", "SDL", "fontconfig"],
     "src/board": ["src/platform"],
     "src/sound": ["src/platform"],
@@ -48,7 +48,7 @@ LAYERS = {
     "tests/menu": ["tests/support"],
     "tests/sound": ["tests/support"],
     "tests/ads": ["tests/support"],
-    "tests/assets": ["tests/support"],
+    "tests/assets": ["tests/support", "src/platform/standin_ads"],
     "tests/scenario": ["src/scenario", "GoogleTest"],
     "tests/e2e": ["src/assets", "SDL"],
 }

@@ -6,6 +6,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 
 "$root/scripts/web_deps.sh"
 "$root/scripts/install_deps.sh" chromium
+command -v npm >/dev/null || "$root/scripts/install_deps.sh" npm
 
 # npm ci only when the lockfile changed since the last install; no package runs install scripts.
 if ! cmp -s "$root/package-lock.json" "$root/node_modules/.twofold-installed-lock"; then

@@ -98,7 +98,7 @@ TWOFOLD_PAGE_EXPORT(resize)
 void twofold_resize(float cssWidth, float cssHeight, float density, float insetTop, float insetRight, float insetBottom,
                     float insetLeft) {
   CssScreen screen = ScreenOf(cssWidth, cssHeight, density);
-  screen.insets = {insetTop, insetRight, insetBottom, insetLeft};
+  screen.insets = {.left = insetLeft, .top = insetTop, .right = insetRight, .bottom = insetBottom};
   Platform().Resize(screen);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fixtures/board_fixtures.h"
+#include "platform/layout.h"
 #include "scenario/quoted_excerpt.h"
 #include "scenario/script_args.h"
 
@@ -17,7 +18,6 @@ constexpr int64_t kMaxFrames = 10000000;
 // A day a frame is far beyond any script's need, and keeps every clock that adds frame times up
 // (the ad network's counts nanoseconds) well inside its range.
 constexpr float kLongestFrameTime = 86400.0f;
-constexpr float kSwipeStart = 400.0f;
 constexpr float kNamedSwipeLength = 100.0f;
 
 bool CountIs(const ScriptArgs& args, size_t count, std::string& error, std::string_view usage) {
@@ -147,6 +147,15 @@ ScriptAction Touch(const ScriptArgs& args, const ScriptEnvironment&, std::string
   };
 }
 
+// The middle of the board on the reference canvas, where a player would swipe; the canvas's middle
+// when the scene shows no board.
+Vec2 SwipeStart(const Engine& engine) {
+  for (int i = 0; i < engine.RootCount(); ++i) {
+    if (const WorldView* view = engine.Root(i)->Get<WorldView>()) return view->canvasCenter;
+  }
+  return CanvasSpace::kReferenceSize * 0.5f;
+}
+
 ScriptAction Swipe(const ScriptArgs& args, const ScriptEnvironment&, std::string& error) {
   Vec2 delta;
   if (args.size() == 1) {
@@ -172,7 +181,7 @@ ScriptAction Swipe(const ScriptArgs& args, const ScriptEnvironment&, std::string
     return {};
   }
   return [delta](ScriptContext& context) {
-    const Vec2 start{kSwipeStart, kSwipeStart};
+    const Vec2 start = SwipeStart(context.host.GetEngine());
     context.host.Touch(TouchPhase::Began, start);
     context.host.RunFrame();
     context.host.Touch(TouchPhase::Ended, start + delta);

@@ -1,6 +1,6 @@
 // The best score on a real store file, played through frames: while another program holds the
 // file's write lock, and over a stored value the game cannot read.
-// Builds without SQLite (WebAssembly) have no such file.
+// The SQLite store's own file, lock and raw SQL: only where the build has SQLite.
 #ifdef TWOFOLD_HAS_SQLITE
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,24 +1,34 @@
-# Runs COMMAND ("program|argument|...", the game's command line) once per entry of RUNS
-# ("a|b|..."), in SOURCE_DIR, and compares what it printed and its exit code with the files beside
-# each script:
+# Runs the twofold program once per entry of RUNS ("a|b|..."), in SOURCE_DIR, and compares what it
+# printed and its exit code with the files beside each script:
 #   NAME.txt   the script (run as: twofold --headless --script NAME.txt --seed 1 --prefs STORE)
 #   NAME.args  optional: the whole command line instead, @STORE@ standing for the store's path
 #   NAME.out   expected standard output
 #   NAME.err   expected standard error (empty when missing)
 #   NAME.errline  instead of NAME.err: the expected first line of standard error, the rest unchecked
 #   NAME.exit  expected exit code (0 when missing)
-# The store is WORK_DIR/STORE_NAME, removed before the first run, so a sequence of runs sees one
+# The store lives in WORK_DIR and is removed before the first run, so a sequence of runs sees one
 # store across process restarts. With NO_STORE_AFTER set, the store must not exist at the end.
-# NEEDS, when set, is a file the command cannot run without.
+# RUNNER is headless, window, phone or wasm: the window runner plays the same command line without
+# --headless, in a window at the size the display leaves it, and must print the same; the phone
+# runner does so in a 390x844 window; the wasm runner plays it with the WebAssembly build (CLI, its
+# node runner, started by NODE), whose store is a plain file.
 
-if(NEEDS AND NOT EXISTS "${NEEDS}")
-  message(FATAL_ERROR "${NEEDS} is missing: scripts/wasm.sh builds it")
+if(RUNNER STREQUAL "wasm")
+  if(NOT EXISTS "${CLI}")
+    message(FATAL_ERROR "${CLI} is missing: scripts/wasm.sh builds it")
+  endif()
+  set(command "${NODE}" "${CLI}")
+  set(storeName prefs.txt)
+else()
+  set(command "${BINARY}")
+  set(storeName prefs.sqlite)
 endif()
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
-set(store "${WORK_DIR}/${STORE_NAME}")
+# A run that names no store never reaches the player's own data folder.
+set(ENV{XDG_DATA_HOME} "${WORK_DIR}/data")
+set(store "${WORK_DIR}/${storeName}")
 string(REPLACE "|" ";" runs "${RUNS}")
-string(REPLACE "|" ";" command "${COMMAND}")
 
 set(failures "")
 foreach(run IN LISTS runs)
@@ -29,6 +39,12 @@ foreach(run IN LISTS runs)
     separate_arguments(args UNIX_COMMAND "${args}")
   else()
     set(args --headless --script "${run}.txt" --seed 1 --prefs "${store}")
+  endif()
+  if(RUNNER MATCHES "^(window|phone)$")
+    list(REMOVE_ITEM args --headless)
+  endif()
+  if(RUNNER STREQUAL "phone")
+    list(APPEND args --window 390x844)
   endif()
   execute_process(COMMAND ${command} ${args}
     WORKING_DIRECTORY "${SOURCE_DIR}"

@@ -1,9 +1,11 @@
 // The site build: what goes in, what stays out, and the service worker's stamp.
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
+import { execFile } from 'node:child_process';
 import { cp, mkdir, readdir, readFile, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
-import { before, test } from 'node:test';
+import { before, describe, test } from 'node:test';
+import { promisify } from 'node:util';
 import { buildSite } from '../../web/tools/build_site.mjs';
 import { BUILD_WEB, buildStandInSite, REPO } from './support/sites.mjs';
 
@@ -36,11 +38,11 @@ before(async () => {
 test('the site holds the page files, module, font and icons, and no tool, test or note', async () => {
   const site = await buildStandInSite('build-contents');
   const files = await filesUnder(site.root);
-  const webFiles = (await filesUnder(path.join(REPO, 'web'))).filter((file) => !/^(tools|tests)\/|^README\.md$/.test(file));
+  const webFiles = (await filesUnder(path.join(REPO, 'web'))).filter((file) => !/^(tools|tests|cli)\/|^README\.md$/.test(file));
   for (const file of [...webFiles, 'main.js', 'twofold.wasm', 'font/dejavu-sans-bold.woff2', 'font/dejavu-license.txt', 'icons/twofold-512.png']) {
     assert.ok(files.includes(file), `${file} is missing`);
   }
-  assert.deepEqual(files.filter((file) => /^(tools|tests)\/|README|\.mjs$|\.sh$/.test(file)), []);
+  assert.deepEqual(files.filter((file) => /^(tools|tests|cli)\/|README|\.mjs$|\.sh$/.test(file)), []);
 });
 
 test("the worker lists every other file with its SHA-256, under a version made from all of them", async () => {
@@ -88,4 +90,53 @@ test('the build refuses to replace a folder that is not a site build', async () 
   await writeFile(path.join(precious, 'notes.txt'), 'keep me');
   await assert.rejects(buildSite({ out: precious }), /is not a site build: refusing to replace it/);
   assert.equal(await readFile(path.join(precious, 'notes.txt'), 'utf8'), 'keep me');
+});
+
+// A module of functions () -> () exported under `names`.
+function moduleExporting(names) {
+  const bytes = (text) => [...Buffer.from(text)];
+  const section = (id, body) => [id, body.length, ...body];
+  const exports = names.flatMap((name, index) => [name.length, ...bytes(name), 0x00, index]);
+  return Uint8Array.from([
+    0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00,
+    ...section(0x01, [0x01, 0x60, 0x00, 0x00]),
+    ...section(0x03, [names.length, ...names.map(() => 0x00)]),
+    ...section(0x07, [names.length, ...exports]),
+    ...section(0x0a, [names.length, ...names.flatMap(() => [0x02, 0x00, 0x0b])]),
+  ]);
+}
+
+describe('the site command takes only a reactor module, which the page can drive', () => {
+  const cases = [
+    ['a command module, for the node runner', ['_start', 'main'], /is not a reactor module \(it exports _start\)/],
+    ['a module without the start-up call', ['frame'], /is not a reactor module \(it lacks _initialize\)/],
+  ];
+  for (const [name, exported, refusal] of cases) {
+    test(`refuses ${name}`, async () => {
+      const module = path.join(scratch, `${exported.join('-')}.wasm`);
+      await writeFile(module, moduleExporting(exported));
+      const out = path.join(scratch, `refused-${exported.join('-')}`);
+      const run = promisify(execFile)(process.execPath, [
+        path.join(REPO, 'web', 'tools', 'build_site.mjs'),
+        ...['--out', out, '--module', module, '--font', path.join(BUILD_WEB, 'font'), '--icons', path.join(BUILD_WEB, 'icons')],
+      ]);
+      const error = await run.then(() => assert.fail('the command built a site'), (failure) => failure);
+      assert.equal(error.code, 1);
+      assert.match(error.stderr, refusal);
+    });
+  }
+
+  test('takes a reactor', async () => {
+    const module = path.join(scratch, 'reactor.wasm');
+    await writeFile(module, moduleExporting(['_initialize', 'frame']));
+    const site = await buildSite({
+      out: path.join(scratch, 'reactor-site'),
+      module,
+      fontDir: path.join(BUILD_WEB, 'font'),
+      iconsDir: path.join(BUILD_WEB, 'icons'),
+      replace: { 'main.js': path.join(REPO, 'tests', 'web', 'fixtures', 'stand_in_host.js') },
+      reactor: true,
+    });
+    assert.ok(site.files.includes('twofold.wasm'));
+  });
 });

@@ -1,10 +1,11 @@
-// The game on other screens than the upright phone, and at rest: a phone on its side and a tall
-// phone keep the interface on screen with the banner along the whole bottom edge; a game at rest
-// asks for no animation frame.
+// The game on other screens than the upright phone, and at rest: on a tall phone the interface
+// fills the height, on a phone on its side it is centred, the banner always spans the bottom edge,
+// and a notch's insets come off first; a turn redraws at the new size; a game at rest asks for no
+// animation frame.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { launchBrowser, withPhone } from './support/browser.mjs';
-import { board, buildGameSite, near, openGame, pixel, sourceColour, stroke, tapButton, untilQuiet } from './support/game.mjs';
+import { board, buildGameSite, near, openGame, pixel, runsOfColour, sourceColour, stroke, tapButton, untilQuiet } from './support/game.mjs';
 import { serveSite } from './support/server.mjs';
 import { touchScreen } from './support/touch.mjs';
 
@@ -34,36 +35,86 @@ function countAnimationFrames() {
   globalThis.animationFrameRequests = () => requests;
 }
 
-describe('other screens', () => {
-  for (const [name, viewport] of [
-    ['a phone on its side', { width: 844, height: 390 }],
-    ['a tall phone', { width: 360, height: 800 }],
-  ]) {
-    test(name, () =>
-      withPhone(browser, server.origin, async (phone) => {
-        const { page } = phone;
-        await page.setViewportSize(viewport);
-        const touch = await touchScreen(phone);
-        await openGame(page, `${server.origin}/?seed=6&test`);
-        // The banner loads a moment after the start.
-        await page.waitForTimeout(1700);
-        await untilQuiet(page);
-        for (const x of [1, viewport.width / 2, viewport.width - 2]) {
-          assert.ok(near(await pixel(page, x, viewport.height - 3), BANNER), `the banner at (${x}, the bottom edge)`);
-        }
-        await tapButton(page, touch, 'GamePlayer4x4');
-        const opened = await board(page);
-        assert.equal(opened.scene, 'Grid4x4');
-        for (const [operation, [x, y]] of Object.entries(opened.buttons)) {
-          assert.ok(x > 0 && x < viewport.width && y > 0 && y < viewport.height, `${operation} at (${x}, ${y}) is on screen`);
-        }
-        const before = opened.board.rows;
-        await stroke(page, touch, -Math.min(140, viewport.width / 4), 0);
-        await stroke(page, touch, 0, -Math.min(140, viewport.height / 4));
-        assert.notDeepEqual((await board(page)).board.rows, before, 'strokes play');
-      }));
+const SCORE_BOX = sourceColour('assets/theme.h', 'kScoreBox');
+const BOARD = sourceColour('assets/theme.h', 'kBoardBackground');
+
+// A board of `viewport` opened from the menu, the banner loaded, and where its parts lie: the top
+// bar's score box (its stretch down the screen), the board (likewise) and the banner (its stretch
+// down the screen's left edge).
+async function boardOn(phone, viewport, insets) {
+  const { page } = phone;
+  const touch = await touchScreen(phone);
+  await page.setViewportSize(viewport);
+  await openGame(page, `${server.origin}/?seed=6&test`);
+  if (insets) {
+    // As a notched phone's safe area: the page reads the insets from this element's padding.
+    await page.evaluate((insets) => Object.assign(document.getElementById('safe-area').style, insets), insets);
+    await page.setViewportSize({ width: viewport.width, height: viewport.height - 1 });
+    await page.setViewportSize(viewport);
   }
+  await page.waitForTimeout(1700);
+  await tapButton(page, touch, 'GamePlayer4x4');
+  const report = await board(page);
+  const [scoreX] = report.buttons._SetHome;
+  return {
+    touch,
+    report,
+    scoreBox: (await runsOfColour(page, { x: scoreX + 20 }, SCORE_BOX))[0],
+    board: (await runsOfColour(page, { x: viewport.width / 2 }, BOARD)).sort((a, b) => b[1] - b[0] - (a[1] - a[0]))[0],
+    banner: (await runsOfColour(page, { x: 1 }, BANNER)).at(-1),
+  };
+}
+
+describe('the interface fills other screens', () => {
+  test('a tall phone: the top bar at the top, the banner along the bottom edge, the board between', () =>
+    withPhone(browser, server.origin, async (phone) => {
+      const viewport = { width: 360, height: 800 };
+      const { scoreBox, board: boardRun, banner, touch, report } = await boardOn(phone, viewport);
+      assert.ok(scoreBox && scoreBox[0] < 60, `the score box begins ${scoreBox?.[0]} px from the top`);
+      assert.ok(banner && Math.abs(banner[1] - viewport.height) < 1, `the banner ends at ${banner?.[1]}, the bottom edge`);
+      assert.ok(boardRun[0] > scoreBox[1] && boardRun[1] < banner[0], `the board ${boardRun} lies between the top bar and the banner`);
+      for (const x of [1, viewport.width / 2, viewport.width - 2]) {
+        assert.ok(near(await pixel(phone.page, x, viewport.height - 3), BANNER), `the banner at x ${x}`);
+      }
+      const before = report.board.rows;
+      await stroke(phone.page, touch, -90, 0);
+      await stroke(phone.page, touch, 0, -90);
+      assert.notDeepEqual((await board(phone.page)).board.rows, before, 'strokes play');
+    }));
+
+  test('a phone on its side: the content centred, the banner across the whole width', () =>
+    withPhone(browser, server.origin, async (phone) => {
+      const viewport = { width: 844, height: 390 };
+      const { report, banner } = await boardOn(phone, viewport);
+      const across = await runsOfColour(phone.page, { y: report.buttons._SetHome[1] }, sourceColour('assets/theme.h', 'kButton'));
+      const left = across[0][0];
+      const right = viewport.width - across.at(-1)[1];
+      assert.ok(Math.abs(left - right) < 2, `the row of buttons is centred: ${left} px free on the left, ${right} on the right`);
+      assert.ok(banner && Math.abs(banner[1] - viewport.height) < 1, 'the banner along the bottom edge');
+      for (const x of [1, viewport.width / 2, viewport.width - 2]) {
+        assert.ok(near(await pixel(phone.page, x, viewport.height - 3), BANNER), `the banner at x ${x}`);
+      }
+    }));
+
+  test('a notched phone: the safe-area insets come off first', () =>
+    withPhone(browser, server.origin, async (phone) => {
+      const viewport = { width: 390, height: 844 };
+      const { scoreBox, banner } = await boardOn(phone, viewport, { paddingTop: '47px', paddingBottom: '34px' });
+      const plain = await withPlainPhone(viewport);
+      assert.ok(Math.abs(banner[1] - (viewport.height - 34)) < 1, `the banner ends ${banner[1]}, on the safe area's bottom edge`);
+      assert.ok(near(await pixel(phone.page, 1, viewport.height - 10), sourceColour('assets/theme.h', 'kClear')), 'below the safe area: the backdrop');
+      assert.ok(scoreBox[0] > plain.scoreBox[0] + 40, `the top bar moves below the notch: ${scoreBox[0]} against ${plain.scoreBox[0]}`);
+    }));
 });
+
+// The same board on a phone without insets, for comparison.
+async function withPlainPhone(viewport) {
+  let found;
+  await withPhone(browser, server.origin, async (phone) => {
+    found = await boardOn(phone, viewport);
+  });
+  return found;
+}
 
 test('turned on its side and back, the phone redraws the whole picture at the new size', () =>
   withPhone(browser, server.origin, async (phone) => {
@@ -71,7 +122,6 @@ test('turned on its side and back, the phone redraws the whole picture at the ne
     const touch = await touchScreen(phone);
     await openGame(page, `${server.origin}/?seed=6&offline&test`);
     await tapButton(page, touch, 'GamePlayer3x3');
-    const board3x3 = sourceColour('assets/theme.h', 'kBoardBackground');
     for (const viewport of [{ width: 844, height: 390 }, { width: 390, height: 844 }]) {
       await page.setViewportSize(viewport);
       await untilQuiet(page);
@@ -82,7 +132,7 @@ test('turned on its side and back, the phone redraws the whole picture at the ne
         const data = canvas.getContext('2d').getImageData(Math.floor(canvas.width / 2), 0, 1, canvas.height).data;
         return Array.from({ length: canvas.height }, (_, y) => [data[y * 4], data[y * 4 + 1], data[y * 4 + 2]]);
       });
-      assert.ok(column.some((colour) => near(colour, board3x3)), `the board is drawn at ${viewport.width} x ${viewport.height}`);
+      assert.ok(column.some((colour) => near(colour, BOARD)), `the board is drawn at ${viewport.width} x ${viewport.height}`);
     }
   }));
 

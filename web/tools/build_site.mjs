@@ -8,8 +8,7 @@ import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 
 const WEB_DIR = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-// Tools, tests, the command line's node runner and notes for developers stay out of what players
-// download.
+// Tools, tests, the node runner and notes for developers stay out of what players download.
 const NOT_SHIPPED = new Set(['tools', 'tests', 'cli', 'README.md']);
 const VERSION_LINE = "const SITE_VERSION = 'unbuilt';";
 const FILES_LINE = 'const SITE_FILES = [];';
@@ -29,6 +28,16 @@ async function exists(file) {
     () => true,
     () => false,
   );
+}
+
+// The page drives a reactor (it calls _initialize, then the game's exports frame by frame); a
+// command module of the same build (it exports _start, for the node runner) would only fail
+// later, in the player's browser.
+async function checkReactor(file) {
+  const exports = WebAssembly.Module.exports(await WebAssembly.compile(await readFile(file))).map((entry) => entry.name);
+  if (exports.includes('_start') || !exports.includes('_initialize')) {
+    throw new Error(`${file} is not a reactor module (it ${exports.includes('_start') ? 'exports _start' : 'lacks _initialize'}): the page needs the reactor`);
+  }
 }
 
 // Every file the page or the manifest names must be in the site, or the page breaks only later
@@ -70,8 +79,10 @@ async function stampWorker(site) {
 // Builds into a fresh folder beside `out` and swaps it in, so a failed build never leaves half a
 // site. `replace` maps site paths to files that stand in for web/'s (tests only); `add` maps site
 // paths to extra files.
-export async function buildSite({ out, module, fontDir, iconsDir, replace = {}, add = {} }) {
+// `reactor` checks that the module is one (the game's build; the tests' tiny module is not).
+export async function buildSite({ out, module, fontDir, iconsDir, replace = {}, add = {}, reactor = false }) {
   const target = path.resolve(out);
+  if (module && reactor) await checkReactor(module);
   if ((await exists(target)) && !(await exists(path.join(target, 'sw.js')))) {
     throw new Error(`${out} exists and is not a site build: refusing to replace it`);
   }
@@ -113,7 +124,7 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
     }
   }
   try {
-    const { version, files } = await buildSite({ out: values.out, module: values.module, fontDir: values.font, iconsDir: values.icons });
+    const { version, files } = await buildSite({ out: values.out, module: values.module, fontDir: values.font, iconsDir: values.icons, reactor: true });
     console.log(`Site ${version} (${files.length + 1} files) built in ${values.out}`);
   } catch (error) {
     console.error(`build_site: ${error.message}`);

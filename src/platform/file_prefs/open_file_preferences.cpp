@@ -2,10 +2,12 @@
 
 #include <charconv>
 
-#include "platform/file_prefs/file_preferences.h"
+#include "platform/check.h"
+#include "platform/file_prefs/file_store.h"
 #include "platform/file_prefs/prefs_text.h"
 #include "platform/file_prefs/text_file.h"
 #include "platform/headless/memory_preferences.h"
+#include "platform/held_write_preferences.h"
 
 namespace twofold {
 
@@ -14,6 +16,10 @@ namespace {
 constexpr char kNotSaved[] = "nothing is saved this run.";
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::unique_ptr<Preferences> OnFile(const std::string& path, const FileStoreSink& sink) {
+  return std::make_unique<HeldWritePreferences>(std::make_unique<FileStore>(path, sink), sink);
+}
 
 // The values of `lines` that a reader would see.
 std::unique_ptr<Preferences> CopyIntoMemory(const std::vector<PrefsLine>& lines) {
@@ -29,7 +35,8 @@ std::unique_ptr<Preferences> CopyIntoMemory(const std::vector<PrefsLine>& lines)
   return memory;
 }
 
-std::unique_ptr<Preferences> ReplaceDamaged(const std::string& path, const std::string& why, const MessageSink& sink) {
+std::unique_ptr<Preferences> ReplaceDamaged(const std::string& path, const std::string& why,
+                                            const FileStoreSink& sink) {
   const std::string start = "The preferences file " + Quoted(path) + " is not usable (" + why + ")";
   std::string problem;
   const std::optional<std::string> aside = MoveAside(path, problem);
@@ -43,18 +50,18 @@ std::unique_ptr<Preferences> ReplaceDamaged(const std::string& path, const std::
     return std::make_unique<MemoryPreferences>();
   }
   sink(start + "; it was kept as " + Quoted(*aside) + " and a fresh store was started.");
-  return std::make_unique<FilePreferences>(path, sink);
+  return OnFile(path, sink);
 }
 
-std::unique_ptr<Preferences> Unusable(const std::string& path, const std::string& problem, const MessageSink& sink) {
+std::unique_ptr<Preferences> Unusable(const std::string& path, const std::string& problem, const FileStoreSink& sink) {
   sink("The preferences file " + Quoted(path) + " cannot be opened (" + problem + "), so " + kNotSaved);
   return std::make_unique<MemoryPreferences>();
 }
 
 }  // namespace
 
-std::unique_ptr<Preferences> OpenFilePreferences(const std::string& path, MessageSink sink) {
-  if (!sink) sink = WriteMessageToStderr;
+std::unique_ptr<Preferences> OpenFilePreferences(const std::string& path, const FileStoreSink& sink) {
+  TWOFOLD_CHECK(sink != nullptr, "a store needs somewhere to say what went wrong");
   if (path.empty() || path == ":memory:") return std::make_unique<MemoryPreferences>();
 
   std::string problem;
@@ -73,7 +80,7 @@ std::unique_ptr<Preferences> OpenFilePreferences(const std::string& path, Messag
          "); its saved values are shown, but " + kNotSaved);
     return CopyIntoMemory(*lines);
   }
-  return std::make_unique<FilePreferences>(path, std::move(sink));
+  return OnFile(path, sink);
 }
 
 }  // namespace twofold

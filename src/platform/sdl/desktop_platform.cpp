@@ -75,10 +75,7 @@ bool DesktopPlatform::StepFrame(Shot* shot) {
   if (interstitialUp && !interstitialWasUp_) events_.InterstitialOpened();
   interstitialWasUp_ = interstitialUp;
 
-  int width = 0;
-  int height = 0;
-  window_->OutputSize(&width, &height);
-  DrawFrame next = BuildDrawFrame(*engine_, width, height, &ads_);
+  DrawFrame next = BuildDrawFrame(*engine_, window_->OutputScreen(), &ads_);
   const bool same = next.SamePicture(shown_);
   unchangedFrames_ = same ? unchangedFrames_ + 1 : 0;
   const bool redraw = events_.TakeRedraw();

@@ -19,9 +19,11 @@ AdClock::time_point AtMs(double ms) {
       std::chrono::duration_cast<AdClock::duration>(std::chrono::duration<double, std::milli>(ms)));
 }
 
-// The draw list is laid out in CSS pixels: the game's touch distances (a swipe's least length)
-// then mean the same on every phone, and the page scales the picture to its device pixels.
-int OutputPixels(float css) { return std::max(1, static_cast<int>(std::lround(css))); }
+// The draw list is in the backing store's pixels (CSS pixels times the density); the game is told
+// of touches in CSS pixels, so a swipe's least length means the same on every phone.
+Screen OutputScreen(const CssScreen& css) {
+  return Screen::FromCssPixels(css.width, css.height, css.density, css.insets);
+}
 
 }  // namespace
 
@@ -46,15 +48,9 @@ void WebPlatform::Resize(const CssScreen& screen) {
   redraw_ = true;
 }
 
-Vec2 WebPlatform::OutputFromCss(Vec2 css) const {
-  return {css.x * static_cast<float>(OutputPixels(screen_.width)) / std::max(screen_.width, 1.0f),
-          css.y * static_cast<float>(OutputPixels(screen_.height)) / std::max(screen_.height, 1.0f)};
-}
+Vec2 WebPlatform::OutputFromCss(Vec2 css) const { return css * OutputScreen(screen_).density; }
 
-Vec2 WebPlatform::CssFromOutput(Vec2 pixel) const {
-  return {pixel.x * std::max(screen_.width, 1.0f) / static_cast<float>(OutputPixels(screen_.width)),
-          pixel.y * std::max(screen_.height, 1.0f) / static_cast<float>(OutputPixels(screen_.height))};
-}
+Vec2 WebPlatform::CssFromOutput(Vec2 pixel) const { return pixel * (1.0f / OutputScreen(screen_).density); }
 
 void WebPlatform::Input(const InputRecord* records, int count) {
   TWOFOLD_CHECK(count >= 0 && (count == 0 || records != nullptr), "input records: a count below zero, or none given");
@@ -98,7 +94,7 @@ const FrameResult& WebPlatform::Frame(double nowMs) {
   if (interstitialUp && !interstitialWasUp_) router_.Cancel();
   interstitialWasUp_ = interstitialUp;
 
-  DrawFrame next = BuildDrawFrame(*engine_, OutputPixels(screen_.width), OutputPixels(screen_.height), &ads_);
+  DrawFrame next = BuildDrawFrame(*engine_, OutputScreen(screen_), &ads_);
   const bool same = next.SamePicture(shown_);
   unchangedFrames_ = same ? unchangedFrames_ + 1 : 0;
   result_ = {};

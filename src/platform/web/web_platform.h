@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/draw/canvas_mapping.h"
 #include "platform/draw/draw_frame.h"
 #include "platform/draw/frame_pacer.h"
 #include "platform/draw/touch_router.h"
@@ -32,20 +33,14 @@ struct WebOptions {
   bool reducedMotion = false;
 };
 
-// Strips along the screen's edges the interface keeps clear of (a notch, the home indicator).
-struct CssInsets {
-  float top = 0.0f;
-  float right = 0.0f;
-  float bottom = 0.0f;
-  float left = 0.0f;
-};
-
+// The page's screen as it measures it, in CSS pixels.
 struct CssScreen {
   float width = 0.0f;
   float height = 0.0f;
   // Device pixels per CSS pixel.
   float density = 1.0f;
-  CssInsets insets;
+  // The safe-area insets (a notch, the home indicator).
+  ScreenInsets insets;
 };
 
 // Positions in the page's CSS pixels from the top-left corner of the canvas.

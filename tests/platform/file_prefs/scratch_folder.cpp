@@ -20,16 +20,19 @@ bool RemoveTree(const std::string& path) {
   struct stat info;
   if (lstat(path.c_str(), &info) != 0) return false;
   if (!S_ISDIR(info.st_mode)) return std::remove(path.c_str()) == 0;
-  std::vector<std::string> names;
+  std::vector<std::string> entries;
   if (DIR* dir = opendir(path.c_str())) {
     while (const dirent* entry = readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
+      const std::string_view name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      std::string& child = entries.emplace_back(path);
+      child += '/';
+      child += name;
     }
     closedir(dir);
   }
   bool removed = true;
-  for (const std::string& name : names) removed = RemoveTree(path + "/" + name) && removed;
+  for (const std::string& entry : entries) removed = RemoveTree(entry) && removed;
   return rmdir(path.c_str()) == 0 && removed;
 }
 

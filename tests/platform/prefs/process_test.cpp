@@ -29,7 +29,8 @@ bool ReadReport(int fd, int32_t* value) {
 }
 
 // The writer reports a value only after SetInt returned true, so every reported value was
-// committed (nothing else uses the file, so no write is held). Killing it anywhere, also inside a commit, must keep the last one.
+// committed (nothing else uses the file, so no write is held). Killing it anywhere, also inside a commit, must keep the
+// last one.
 TEST_F(ProcessTest, KilledWriterLeavesASoundStoreWithItsLastCommittedValue) {
   constexpr int kRounds = 5;
   constexpr int kReportsBeforeKill = 300;

@@ -153,28 +153,30 @@ TEST_F(OfflineStandinAdNetworkTest, LoadsRequestedAfterComingBackOnlineSucceed) 
 
 struct BannerHeightCase {
   const char* name;
-  int width;
-  int height;
+  Screen screen;
   int expected;
   friend void PrintTo(const BannerHeightCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BannerHeightTest : public ::testing::TestWithParam<BannerHeightCase> {};
 
-TEST_P(BannerHeightTest, ScalesWithTheCanvasFit) {
+TEST_P(BannerHeightTest, ScalesAsTheCanvasIsScaled) {
   StandinAdNetwork network;
-  EXPECT_EQ(network.BannerHeightPixels(GetParam().width, GetParam().height), GetParam().expected);
+  EXPECT_EQ(network.BannerHeightPixels(CanvasLayout(GetParam().screen)), GetParam().expected);
 }
 
-// The canvas is 540 by 960 and the banner strip 60 of its pixels: the strip follows whichever side
-// limits the fit.
-INSTANTIATE_TEST_SUITE_P(Screens, BannerHeightTest,
-                         ::testing::Values(BannerHeightCase{"Reference", 540, 960, 60},
-                                           BannerHeightCase{"DoubleDensity", 1080, 1920, 120},
-                                           BannerHeightCase{"WideWindowLimitedByHeight", 2000, 480, 30},
-                                           BannerHeightCase{"TallWindowLimitedByWidth", 270, 2000, 30},
-                                           BannerHeightCase{"EmptyScreen", 0, 960, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// The canvas is 540 wide and at least 960 high, and the banner strip 60 of its units: the strip
+// follows whichever side limits the canvas, inside the safe area.
+INSTANTIATE_TEST_SUITE_P(
+    Screens, BannerHeightTest,
+    ::testing::Values(BannerHeightCase{"Reference", {540, 960, 1.0f, {}}, 60},
+                      BannerHeightCase{"DoubleDensity", {1080, 1920, 2.0f, {}}, 120},
+                      BannerHeightCase{"WideWindowLimitedByHeight", {2000, 480, 1.0f, {}}, 30},
+                      BannerHeightCase{"TallWindowLimitedByWidth", {270, 2000, 1.0f, {}}, 30},
+                      BannerHeightCase{"PhoneAtDensity3", {1170, 2532, 3.0f, {}}, 130},
+                      BannerHeightCase{"LandscapeAboveTheHomeIndicator", {2532, 1170, 3.0f, {141, 0, 141, 63}}, 69},
+                      BannerHeightCase{"EmptyScreen", {0, 960, 1.0f, {}}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace twofold

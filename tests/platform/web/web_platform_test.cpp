@@ -80,8 +80,8 @@ class WebPlatformTest : public ::testing::Test {
     Engine& engine = platform.GetEngine();
     SceneObject& canvas = engine.CreateObject("Canvas");
     canvas.Add<CanvasSpace>();
-    // The reference canvas (540 x 960) fits a 390 x 844 screen at 390 / 540 of its size, centred
-    // with bands above and below: its middle, where this button sits, is (195, 422).
+    // The canvas keeps the reference width (540) across the 390 CSS pixels and grows in height;
+    // its middle, where this button sits, is the screen's, (195, 422).
     SceneObject& button = canvas.CreateChild("Play");
     button.SetLocalPosition({270.0f, 480.0f, 0.0f});
     button.Add<RoundedRect>(Vec2{200.0f, 100.0f}, Color{96, 122, 128}, 12.0f);
@@ -158,8 +158,8 @@ TEST_F(WebPlatformTest, OnlyAChangedPictureIsHandedToThePageAndOnlyAroundTheChan
   const FrameResult& first = Frame();
   ASSERT_GT(first.drawListBytes, 0u);
   EXPECT_EQ(static_cast<PictureChange>(first.drawList[0]), PictureChange::Everything);
-  EXPECT_EQ(first.drawList[1], 390u);
-  EXPECT_EQ(first.drawList[2], 844u);
+  EXPECT_EQ(first.drawList[1], 1170u) << "the backing store's pixels";
+  EXPECT_EQ(first.drawList[2], 2532u);
   EXPECT_EQ(Frame().drawListBytes, 0u);
 
   slide->frames = 1;

@@ -85,3 +85,30 @@ export function sourceColour(file, name) {
   if (!match) throw new Error(`src/${file} names no colour ${name}`);
   return match.slice(1).map(Number);
 }
+
+// The stretches of `colour` along a line of the canvas, as [from, to] in CSS pixels: down the
+// column at CSS x (`{ x }`) or across the row at CSS y (`{ y }`).
+export function runsOfColour(page, line, colour) {
+  return page.evaluate(
+    ([line, colour]) => {
+      const canvas = document.getElementById('game');
+      const scale = canvas.width / canvas.getBoundingClientRect().width;
+      const down = line.x !== undefined;
+      const length = down ? canvas.height : canvas.width;
+      const at = Math.floor((down ? line.x : line.y) * scale);
+      const data = canvas.getContext('2d').getImageData(down ? at : 0, down ? 0 : at, down ? 1 : length, down ? length : 1).data;
+      const runs = [];
+      let start = -1;
+      for (let i = 0; i <= length; i += 1) {
+        const inside = i < length && [0, 1, 2].every((c) => Math.abs(data[i * 4 + c] - colour[c]) <= 3);
+        if (inside && start < 0) start = i;
+        if (!inside && start >= 0) {
+          runs.push([start / scale, i / scale]);
+          start = -1;
+        }
+      }
+      return runs;
+    },
+    [line, colour],
+  );
+}

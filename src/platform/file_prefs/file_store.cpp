@@ -1,4 +1,4 @@
-#include "platform/file_prefs/file_preferences.h"
+#include "platform/file_prefs/file_store.h"
 
 #include <charconv>
 
@@ -60,9 +60,9 @@ std::optional<std::vector<PrefsLine>> ReadLines(const std::string& path, std::st
 
 }  // namespace
 
-FilePreferences::FilePreferences(std::string path, MessageSink sink) : path_(std::move(path)), sink_(std::move(sink)) {}
+FileStore::FileStore(std::string path, FileStoreSink sink) : path_(std::move(path)), sink_(std::move(sink)) {}
 
-std::optional<std::vector<PrefsLine>> FilePreferences::Load(std::string_view key) {
+std::optional<std::vector<PrefsLine>> FileStore::Load(std::string_view key) {
   std::string problem;
   std::optional<std::vector<PrefsLine>> lines = ReadLines(path_, problem);
   if (lines) {
@@ -75,12 +75,12 @@ std::optional<std::vector<PrefsLine>> FilePreferences::Load(std::string_view key
   return lines;
 }
 
-bool FilePreferences::HasKey(std::string_view key) {
+bool FileStore::Has(std::string_view key) {
   std::optional<std::vector<PrefsLine>> lines = Load(key);
   return !lines || Find(*lines, key) != nullptr;
 }
 
-std::optional<int32_t> FilePreferences::GetInt(std::string_view key) {
+std::optional<int32_t> FileStore::Read(std::string_view key) {
   std::optional<std::vector<PrefsLine>> lines = Load(key);
   if (!lines) return std::nullopt;
   const PrefsLine* line = Find(*lines, key);
@@ -94,37 +94,33 @@ std::optional<int32_t> FilePreferences::GetInt(std::string_view key) {
   return value;
 }
 
-bool FilePreferences::SetInt(std::string_view key, int32_t value) { return Write(key, value, false); }
-
-bool FilePreferences::RaiseInt(std::string_view key, int32_t value) { return Write(key, value, true); }
-
-bool FilePreferences::Write(std::string_view key, int32_t value, bool raiseOnly) {
+WriteOutcome FileStore::TryWrite(WriteKind kind, std::string_view key, int32_t value, int /*waitMs*/) {
   if (!IsStorableKey(key)) {
     WriteFailed(key, "a key must be printable and have no spaces");
-    return false;
+    return WriteOutcome::Failed;
   }
   std::string problem;
   std::optional<std::vector<PrefsLine>> lines = ReadLines(path_, problem);
   if (!lines) {
     WriteFailed(key, problem);
-    return false;
+    return WriteOutcome::Failed;
   }
   PrefsLine* line = Find(*lines, key);
-  if (line != nullptr && raiseOnly && HoldsAtLeast(line->value, value)) {
+  if (line != nullptr && kind == WriteKind::Raise && HoldsAtLeast(line->value, value)) {
     writesFailing_ = false;
-    return true;
+    return WriteOutcome::Landed;
   }
   if (line == nullptr) line = &lines->emplace_back(PrefsLine{std::string(key), {}});
   line->value = std::to_string(value);
   if (!ReplaceWholeFile(path_, FormatPrefsText(*lines), problem)) {
     WriteFailed(key, problem);
-    return false;
+    return WriteOutcome::Failed;
   }
   writesFailing_ = false;
-  return true;
+  return WriteOutcome::Landed;
 }
 
-void FilePreferences::WriteFailed(std::string_view key, const std::string& reason) {
+void FileStore::WriteFailed(std::string_view key, const std::string& reason) {
   if (writesFailing_) return;
   writesFailing_ = true;
   sink_("Could not save " + Quoted(key) + " in the preferences store " + Quoted(path_) + " (" + reason +

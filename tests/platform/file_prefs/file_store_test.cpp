@@ -5,8 +5,6 @@
 //   FileStoreRaiseTest     - RaiseInt against every kind of stored value
 //   FileStoreSpoiledTest   - the file spoiled or unreadable after opening
 
-#include "platform/file_prefs/file_preferences.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
