@@ -1,12 +1,15 @@
 // Prints the site's figures in headless Chromium on a 390x844 touch phone at device scale 3:
 // download size, start-up time to the first drawn frame (cold, and with the CPU slowed 4x),
 // whole-browser CPU per animated frame while tiles slide, idle CPU and animation frames, and
-// WebAssembly memory and JavaScript heap. It asserts nothing.
+// WebAssembly memory and JavaScript heap, each with the goal it is held against. Beside the CPU
+// figures, the floor of the same browser: a blank page at rest, and a canvas of the same size
+// that changes one pixel every frame. It asserts nothing.
 //   node bench/web_figures.mjs [--site DIR] [--runs N]
 // DIR defaults to build/web/site (scripts/web.sh --build makes it). Without a built game there,
 // it measures the page shell with the tests' stand-in host instead and says so.
 //
-// Sections: site choice; download sizes; process CPU from /proc; start-up; play and idle; main.
+// Sections: site choice; download sizes; process CPU from /proc; start-up; floors; play and idle;
+// main.
 import { execFileSync } from 'node:child_process';
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
@@ -53,7 +56,7 @@ async function printSizes(root) {
     gzip += packed;
     console.log(`  ${file.padEnd(34)} ${kb(bytes.length).padStart(10)} raw ${kb(packed).padStart(10)} gzip`);
   }
-  console.log(`  ${'total'.padEnd(34)} ${kb(raw).padStart(10)} raw ${kb(gzip).padStart(10)} gzip`);
+  console.log(`  ${'total'.padEnd(34)} ${kb(raw).padStart(10)} raw ${kb(gzip).padStart(10)} gzip (goal: at most 120 KB, aim 80 KB)`);
 }
 
 // CPU time (user + system) of every process below this one: the browser and all its helpers.
@@ -84,10 +87,13 @@ function browserCpuSeconds() {
 // Counts animation frames that ran a callback, and keeps the WebAssembly memory the page makes.
 function instrumentPage() {
   let frames = 0;
+  let scriptMs = 0;
   const request = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (callback) => request((time) => {
     frames += 1;
+    const start = performance.now();
     callback(time);
+    scriptMs += performance.now() - start;
   });
   const memories = [];
   const keep = (result) => {
@@ -101,6 +107,7 @@ function instrumentPage() {
   }
   globalThis.twofoldBench = {
     frames: () => frames,
+    scriptMs: () => scriptMs,
     wasmBytes: () => memories.reduce((sum, memory) => sum + memory.buffer.byteLength, 0),
   };
 }
@@ -124,7 +131,7 @@ async function printStartUp(browser, origin, runs) {
   for (const throttle of [1, 4]) {
     const times = [];
     for (let run = 0; run < runs; run += 1) times.push(await firstFrameMs(browser, origin, throttle));
-    const label = throttle === 1 ? 'cold' : `CPU throttled ${throttle}x`;
+    const label = throttle === 1 ? 'cold (goal: at most 250 ms)' : `CPU throttled ${throttle}x (goal: at most 500 ms)`;
     if (times.includes(null)) {
       console.log(`  ${label}: the page never made the mark`);
       continue;
@@ -134,51 +141,66 @@ async function printStartUp(browser, origin, runs) {
   }
 }
 
-// Finds the game's pieces by their colours from the theme, down the middle of the screen.
-function themeColour(name) {
-  const theme = readFileSync(path.join(REPO, 'src', 'assets', 'theme.h'), 'utf8');
-  const match = new RegExp(`${name}\\{(\\d+), (\\d+), (\\d+)`).exec(theme);
-  return match.slice(1).map(Number);
-}
-function runsOfColour(page, colour) {
-  return page.evaluate((colour) => {
-    const canvas = document.getElementById('game');
-    const context = canvas.getContext('2d');
-    const column = context.getImageData(Math.floor(canvas.width / 2), 0, 1, canvas.height).data;
-    const runs = [];
-    let start = -1;
-    for (let y = 0; y <= canvas.height; y += 1) {
-      const inside = y < canvas.height && [0, 1, 2].every((i) => Math.abs(column[y * 4 + i] - colour[i]) <= 2);
-      if (inside && start < 0) start = y;
-      if (!inside && start >= 0) {
-        runs.push([start / devicePixelRatio, y / devicePixelRatio]);
-        start = -1;
+// Whole-browser CPU of the floor pages, made in place (no site, no network): at rest, and a
+// canvas of the phone's backing store size that changes one pixel every animation frame.
+async function printFloors(browser) {
+  const floor = async (animate) => {
+    const context = await browser.newContext({ ...PHONE });
+    const page = await context.newPage();
+    await page.setContent(`<canvas id="c" style="position:fixed;inset:0;width:100%;height:100%"></canvas><script>
+      const canvas = document.getElementById('c');
+      canvas.width = ${PHONE.viewport.width * PHONE.deviceScaleFactor};
+      canvas.height = ${PHONE.viewport.height * PHONE.deviceScaleFactor};
+      const context = canvas.getContext('2d', { alpha: false });
+      context.fillStyle = '#f1efe8';
+      context.fillRect(0, 0, canvas.width, canvas.height);
+      globalThis.frames = 0;
+      function step() {
+        frames += 1;
+        context.fillStyle = frames % 2 ? '#607a80' : '#f1efe8';
+        context.fillRect(10, 10, 1, 1);
+        requestAnimationFrame(step);
       }
-    }
-    return runs.filter(([from, to]) => to - from > 10);
-  }, colour);
+      if (${animate}) requestAnimationFrame(step);
+    </script>`);
+    // Long enough for the page's start and for the processes of earlier pages to wind down.
+    await page.waitForTimeout(2000);
+    const frames = await page.evaluate(() => globalThis.frames);
+    const cpu = browserCpuSeconds();
+    const started = performance.now();
+    await page.waitForTimeout(4000);
+    const result = { cpu: browserCpuSeconds() - cpu, elapsed: (performance.now() - started) / 1000, frames: (await page.evaluate(() => globalThis.frames)) - frames };
+    await context.close();
+    return result;
+  };
+  const rest = await floor(false);
+  const moving = await floor(true);
+  console.log('\nThe floor of this browser, for the figures below:');
+  console.log(`  a blank page at rest, 4 s: whole-browser CPU ${((rest.cpu / rest.elapsed) * 100).toFixed(2)}% of a core`);
+  console.log(`  a canvas changing one pixel each animation frame: ${moving.frames} frames, whole-browser CPU ${((moving.cpu * 1000) / moving.frames).toFixed(2)} ms per frame`);
 }
 
 async function measureWindow(page, seconds, action) {
-  const frames = await page.evaluate(() => globalThis.twofoldBench.frames());
+  const read = () => page.evaluate(() => [globalThis.twofoldBench.frames(), globalThis.twofoldBench.scriptMs()]);
+  const [frames, scriptMs] = await read();
   const cpu = browserCpuSeconds();
   const started = performance.now();
   await action();
   const remaining = seconds * 1000 - (performance.now() - started);
   if (remaining > 0) await page.waitForTimeout(remaining);
   const elapsed = (performance.now() - started) / 1000;
-  return {
-    frames: (await page.evaluate(() => globalThis.twofoldBench.frames())) - frames,
-    cpu: browserCpuSeconds() - cpu,
-    elapsed,
-  };
+  const [framesAfter, scriptMsAfter] = await read();
+  return { frames: framesAfter - frames, scriptMs: scriptMsAfter - scriptMs, cpu: browserCpuSeconds() - cpu, elapsed };
 }
+
+const percent = (window) => `${((window.cpu / window.elapsed) * 100).toFixed(2)}% of a core`;
+const board = (page) => page.evaluate(() => globalThis.twofoldTest?.board() ?? null);
 
 async function printPlayAndIdle(browser, origin) {
   const context = await browser.newContext({ ...PHONE });
   await context.addInitScript(instrumentPage);
   const page = await context.newPage();
-  await page.goto(`${origin}/?seed=1&offline`);
+  await page.goto(`${origin}/?seed=1&offline&test`);
   const drawn = await page
     .waitForFunction((name) => performance.getEntriesByName(name).length > 0, FIRST_FRAME, { timeout: 15000 })
     .then(() => true)
@@ -192,56 +214,49 @@ async function printPlayAndIdle(browser, origin) {
   const touch = await touchScreen({ context, page });
 
   const menuIdle = await measureWindow(page, 4, async () => {});
-  console.log('\nIdle on the first screen, 4 s:');
-  console.log(`  animation frames ${menuIdle.frames}, whole-browser CPU ${((menuIdle.cpu / menuIdle.elapsed) * 100).toFixed(2)}% of a core`);
+  console.log('\nIdle on the first screen, 4 s (goal: no animation frame, under 1% of a core):');
+  console.log(`  animation frames ${menuIdle.frames}, whole-browser CPU ${percent(menuIdle)}`);
 
-  // The lowest board button down the middle is the 4 x 4 one; the board is the largest run of
-  // the board's colour once it is open.
-  const buttons = await runsOfColour(page, themeColour('kConfirmButton'));
-  if (buttons.length === 0) {
-    console.log('\nSliding tiles: no board button found on the first screen (no game here)');
+  const menu = await board(page);
+  const button = menu?.buttons?.GamePlayer4x4;
+  if (!button) {
+    console.log('\nSliding tiles: the page reports no 4 x 4 board button (no game here)');
   } else {
-    const [top, bottom] = buttons.at(-1);
-    await touch.tap(195, (top + bottom) / 2);
+    await touch.tap(...button);
     await page.waitForTimeout(1000);
-    const board = (await runsOfColour(page, themeColour('kBoardBackground'))).sort((a, b) => b[1] - b[0] - (a[1] - a[0]))[0];
-    if (!board) {
-      console.log('\nSliding tiles: the tap opened no board');
-    } else {
-      const middle = (board[0] + board[1]) / 2;
-      const reach = Math.min(120, (board[1] - board[0]) / 3);
-      const strokes = [
-        [{ x: 195 + reach, y: middle }, { x: 195 - reach, y: middle }],
-        [{ x: 195, y: middle - reach }, { x: 195, y: middle + reach }],
-        [{ x: 195 - reach, y: middle }, { x: 195 + reach, y: middle }],
-        [{ x: 195, y: middle + reach }, { x: 195, y: middle - reach }],
-      ];
-      const sliding = await measureWindow(page, 6, async () => {
-        for (let round = 0; round < 3; round += 1) {
-          for (const [from, to] of strokes) {
-            await touch.swipe(from, to);
-            await page.waitForTimeout(350);
-          }
+    const [x, y] = [PHONE.viewport.width / 2, PHONE.viewport.height / 2 + 60];
+    const strokes = [
+      [{ x: x + 120, y }, { x: x - 120, y }],
+      [{ x, y: y - 120 }, { x, y: y + 120 }],
+      [{ x: x - 120, y }, { x: x + 120, y }],
+      [{ x, y: y + 120 }, { x, y: y - 120 }],
+    ];
+    const sliding = await measureWindow(page, 6, async () => {
+      for (let round = 0; round < 3; round += 1) {
+        for (const [from, to] of strokes) {
+          await touch.swipe(from, to);
+          await page.waitForTimeout(350);
         }
-      });
-      console.log('\nSliding tiles, 12 swipes on a 4 x 4 board:');
-      console.log(
-        sliding.frames > 0
-          ? `  ${sliding.frames} animation frames, whole-browser CPU ${((sliding.cpu * 1000) / sliding.frames).toFixed(2)} ms per frame`
-          : '  no animation frame ran',
-      );
-      await page.waitForTimeout(1000);
-      const boardIdle = await measureWindow(page, 4, async () => {});
-      console.log('Idle on the board waiting for a swipe, 4 s:');
-      console.log(`  animation frames ${boardIdle.frames}, whole-browser CPU ${((boardIdle.cpu / boardIdle.elapsed) * 100).toFixed(2)}% of a core`);
+      }
+    });
+    console.log('\nSliding tiles, 12 swipes on a 4 x 4 board (goal: at most 3 ms of whole-browser CPU per frame):');
+    if (sliding.frames > 0) {
+      console.log(`  ${sliding.frames} animation frames, whole-browser CPU ${((sliding.cpu * 1000) / sliding.frames).toFixed(2)} ms per frame`);
+      console.log(`  of which the page's script (the module's frame and the painting) ${(sliding.scriptMs / sliding.frames).toFixed(2)} ms per frame`);
+    } else {
+      console.log('  no animation frame ran');
     }
+    await page.waitForTimeout(1000);
+    const boardIdle = await measureWindow(page, 4, async () => {});
+    console.log('Idle on the board waiting for a swipe, 4 s (goal: no animation frame, under 1% of a core):');
+    console.log(`  animation frames ${boardIdle.frames}, whole-browser CPU ${percent(boardIdle)}`);
   }
 
   const cdp = await context.newCDPSession(page);
   await cdp.send('HeapProfiler.collectGarbage');
   const { usedSize } = await cdp.send('Runtime.getHeapUsage');
   const wasmBytes = await page.evaluate(() => globalThis.twofoldBench.wasmBytes());
-  console.log('\nMemory:');
+  console.log('\nMemory (goals: WebAssembly at most 1 MiB, JavaScript heap at most 4 MB):');
   console.log(`  WebAssembly memory ${(wasmBytes / 1048576).toFixed(2)} MiB, JavaScript heap ${(usedSize / 1e6).toFixed(2)} MB (after a collection)`);
   await context.close();
 }
@@ -258,6 +273,7 @@ const server = await serveSite(site.root);
 const browser = await launchBrowser();
 try {
   await printStartUp(browser, server.origin, runs);
+  await printFloors(browser);
   await printPlayAndIdle(browser, server.origin);
 } finally {
   await browser.close();
