@@ -62,9 +62,12 @@ inline constexpr Color kDefaultClearColor{250, 248, 239};
 
 // World space first, through the first shown WorldView, back to front by world z (greater z lies
 // farther back; equal z keeps scene order); then every CanvasSpace root in scene order; then the
-// ads of `overlay` when given. Hidden objects and their subtrees are skipped. A rectangle without
+// ads of `overlay` when given. Among siblings, those marked RaiseWhenShown come after the others,
+// in the order they were last shown. Hidden objects and their subtrees are skipped, and so are
+// subtrees whose Opacity is 0; a smaller Opacity fades what lies under it. A rectangle without
 // rounding that covers the whole reference canvas is a backdrop and is drawn across the whole
-// window, letterbox bars included.
-DrawFrame BuildDrawFrame(Engine& engine, int outputWidth, int outputHeight, AdOverlay* overlay);
+// window, letterbox bars included. The button `held` (a finger went down on it and is still over
+// it) is drawn pressed.
+DrawFrame BuildDrawFrame(Engine& engine, int outputWidth, int outputHeight, AdOverlay* overlay, Ref<Button> held = {});
 
 }  // namespace twofold

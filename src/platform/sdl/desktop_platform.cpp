@@ -66,9 +66,7 @@ bool DesktopPlatform::StepFrame(Shot* shot) {
     seconds = pacer_.BeginFrame(Now());
   }
 
-  TouchTracker::Frame input = events_.Touches().NextFrame();
-  if (input.press) engine_->QueuePress(input.press);
-  engine_->SetInput(input.input);
+  GiveNextFrame(events_.Touches(), *engine_);
   engine_->RunFrame(static_cast<float>(seconds));
 
   const bool interstitialUp = ads_.InterstitialShowing();
@@ -78,7 +76,7 @@ bool DesktopPlatform::StepFrame(Shot* shot) {
   int width = 0;
   int height = 0;
   window_->OutputSize(&width, &height);
-  DrawFrame next = BuildDrawFrame(*engine_, width, height, &ads_);
+  DrawFrame next = BuildDrawFrame(*engine_, width, height, &ads_, events_.Touches().HeldButton());
   const bool same = next.SamePicture(shown_);
   unchangedFrames_ = same ? unchangedFrames_ + 1 : 0;
   const bool redraw = events_.TakeRedraw();

@@ -37,8 +37,8 @@ TEST_F(TouchTrackerTest, APressAndReleaseBetweenTwoFramesGiveABeganFrameThenAnEn
 
 TEST_F(TouchTrackerTest, MovesBetweenFramesFoldIntoOneMovedFrameAtTheLatestPosition) {
   tracker.Down({0.0f, 0.0f}, {});
-  tracker.Move({5.0f, 0.0f});
-  tracker.Move({9.0f, 1.0f});
+  tracker.Move({5.0f, 0.0f}, {});
+  tracker.Move({9.0f, 1.0f}, {});
   EXPECT_EQ(tracker.NextFrame().input.firstTouchPhase, TouchPhase::Began);
   const TouchTracker::Frame moved = tracker.NextFrame();
   EXPECT_EQ(moved.input.firstTouchPhase, TouchPhase::Moved);
@@ -52,7 +52,7 @@ TEST_F(TouchTrackerTest, MovesBetweenFramesFoldIntoOneMovedFrameAtTheLatestPosit
 TEST_F(TouchTrackerTest, CancellingEndsTheTouchWithACancelledFrameAndIgnoresItsRelease) {
   tracker.Down({3.0f, 4.0f}, {});
   tracker.NextFrame();
-  tracker.Move({30.0f, 4.0f});
+  tracker.Move({30.0f, 4.0f}, {});
   tracker.Cancel();
   tracker.Up({50.0f, 4.0f}, {});
   EXPECT_EQ(tracker.NextFrame().input.firstTouchPhase, TouchPhase::Moved);
