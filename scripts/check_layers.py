@@ -38,7 +38,7 @@ LAYERS = {
     "tests/platform/standin_ads": ["src/platform/standin_ads", "GoogleTest"],
     "tests/support": ["src/assets", "src/fixtures", "src/platform/headless", "GoogleTest"],
     "tests/board": ["tests/support"],
-    "tests/boardscene": ["tests/support", "src/platform/prefs"],
+    "tests/boardscene": ["tests/support", "src/platform/prefs", "src/platform/draw"],
     "tests/menu": ["tests/support"],
     "tests/sound": ["tests/support"],
     "tests/ads": ["tests/support"],

@@ -5,7 +5,9 @@
 //                     board into the canvas
 //   Board           - world space at the origin, unit scale: the controller; its only children are
 //                     tiles
-//   Interface       - the canvas: score and best, the button row, then the three panels (hidden)
+//   Interface       - the canvas: score and best, the button row, then the three panels (hidden,
+//                     each drawn over the others once shown last); it carries the game-over
+//                     panel's look
 
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "assets/tile_templates.h"
 #include "assets/ui_parts.h"
 #include "board/board_variant.h"
+#include "boardscene/game_over_look.h"
 #include "boardscene/grids.h"
 #include "platform/layout.h"
 
@@ -57,23 +60,68 @@ struct PanelChoice {
   const char* caption;
 };
 
-// A full-canvas dim backdrop that takes the eye off the board, a card with a question and two
-// choices; hidden until the controller shows it.
-Ref<SceneObject> BuildPanel(SceneObject& canvas, BoardController& controller, std::string name, std::string title,
-                            PanelChoice confirm, PanelChoice decline) {
+// Where a panel's card lies and how much its backdrop dims what is behind it.
+struct PanelLook {
+  Color backdrop = theme::kBackdrop;
+  Vec2 cardCenter = theme::kCardCenter;
+  Vec2 cardSize = theme::kCardSize;
+  float titleOffset = theme::kCardTitleOffset;
+  float titleFont = theme::kCardTitleFont;
+  float buttonsOffset = theme::kCardButtonsOffset;
+};
+
+struct BuiltPanel {
+  SceneObject* panel;
+  SceneObject* card;
+};
+
+// A full-canvas backdrop that takes the eye off the board, a card with a question and two
+// choices; hidden until the controller shows it, and drawn over the other panels once shown last.
+BuiltPanel BuildPanel(SceneObject& canvas, BoardController& controller, std::string name, std::string title,
+                      PanelChoice confirm, PanelChoice decline, const PanelLook& look = {}) {
   SceneObject& panel = canvas.CreateChild(std::move(name));
+  panel.Add<RaiseWhenShown>();
   const Vec2 canvasSize = CanvasSpace::kReferenceSize;
-  AddBox(panel, "Backdrop", canvasSize * 0.5f, canvasSize, theme::kBackdrop, 0.0f);
-  SceneObject& card = AddBox(panel, "Card", theme::kCardCenter, theme::kCardSize, theme::kCard, theme::kCardCorner);
-  AddLabel(card, "Title", {0.0f, theme::kCardTitleOffset}, std::move(title), theme::kCardTitleFont, theme::kCardTitle);
+  AddBox(panel, "Backdrop", canvasSize * 0.5f, canvasSize, look.backdrop, 0.0f);
+  SceneObject& card = AddBox(panel, "Card", look.cardCenter, look.cardSize, theme::kCard, theme::kCardCorner);
+  AddLabel(card, "Title", {0.0f, look.titleOffset}, std::move(title), look.titleFont, theme::kCardTitle);
   const float half = theme::kCardButtonSpacing / 2.0f;
-  const float y = theme::kCardButtonsOffset;
+  const float y = look.buttonsOffset;
   AddButton(card, confirm.name, confirm.operation, HandlerOf(controller, confirm.handler), {-half, y},
             theme::kCardButtonSize, theme::kConfirmButton, confirm.caption);
   AddButton(card, decline.name, decline.operation, HandlerOf(controller, decline.handler), {half, y},
             theme::kCardButtonSize, theme::kDeclineButton, decline.caption);
   panel.SetActive(false);
-  return panel.Self();
+  return {&panel, &card};
+}
+
+// The game-over panel leaves the final board in view: its card lies over the score boxes and the
+// button row, shows the final score and a new best, and fades in once the last tile has popped in.
+void BuildGameOverPanel(SceneObject& canvas, BoardController& controller) {
+  PanelLook look;
+  look.backdrop = theme::kGameOverBackdrop;
+  look.cardCenter = theme::kGameOverCardCenter;
+  look.cardSize = theme::kGameOverCardSize;
+  look.titleOffset = theme::kGameOverTitleOffset;
+  look.titleFont = theme::kGameOverTitleFont;
+  look.buttonsOffset = theme::kGameOverButtonsOffset;
+  const BuiltPanel built = BuildPanel(canvas, controller, "GameOverPanel", "No moves left",
+                                      {"PlayAgainButton", "_PlayAgain", &BoardController::_PlayAgain, "Play again"},
+                                      {"UndoLastButton", "_CheckUndo", &BoardController::_CheckUndo, "Undo"}, look);
+  TextLabel& score = AddLabel(*built.card, "FinalScore", {0.0f, theme::kFinalScoreOffset}, "Score 0",
+                              theme::kFinalScoreFont, theme::kCardTitle);
+  SceneObject& newBest =
+      AddLabel(*built.card, "NewBest", {0.0f, theme::kNewBestOffset}, "New best!", theme::kNewBestFont, theme::kNewBest)
+          .Object();
+  newBest.SetActive(false);
+
+  controller.gameOverPanel = built.panel->Self();
+  GameOverLook& fade = canvas.Add<GameOverLook>();
+  fade.board = Ref<BoardController>(&controller);
+  fade.panel = built.panel->Self();
+  fade.opacity = Ref<Opacity>(&built.panel->Add<Opacity>(0.0f));
+  fade.finalScore = Ref<TextLabel>(&score);
+  fade.newBest = newBest.Self();
 }
 
 void BuildInterface(Engine& engine, BoardController& controller) {
@@ -109,13 +157,13 @@ void BuildInterface(Engine& engine, BoardController& controller) {
   // Built last so they lie over everything else.
   controller.homePanel = BuildPanel(canvas, controller, "HomePanel", "Leave the game?",
                                     {"LeaveButton", "_BackHome", &BoardController::_BackHome, "Leave"},
-                                    {"StayButton", "_ClosePanel", &BoardController::_ClosePanel, "Stay"});
+                                    {"StayButton", "_ClosePanel", &BoardController::_ClosePanel, "Stay"})
+                             .panel->Self();
   controller.resetPanel = BuildPanel(canvas, controller, "ResetPanel", "Start again?",
                                      {"RestartButton", "_PlayAgain", &BoardController::_PlayAgain, "Restart"},
-                                     {"CancelButton", "_ClosePanel", &BoardController::_ClosePanel, "Cancel"});
-  controller.gameOverPanel = BuildPanel(canvas, controller, "GameOverPanel", "No moves left",
-                                        {"PlayAgainButton", "_PlayAgain", &BoardController::_PlayAgain, "Play again"},
-                                        {"UndoLastButton", "_CheckUndo", &BoardController::_CheckUndo, "Undo"});
+                                     {"CancelButton", "_ClosePanel", &BoardController::_ClosePanel, "Cancel"})
+                              .panel->Self();
+  BuildGameOverPanel(canvas, controller);
 }
 
 void BuildBoardScene(Engine& engine, const BoardVariant& variant) {
