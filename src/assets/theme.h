@@ -64,7 +64,7 @@ inline constexpr Color kDeclineButton{170, 182, 180};
 
 // The game-over panel: a light dim that leaves the final board readable, and a card over the score
 // boxes and the button row, clear of the board.
-inline constexpr Color kGameOverBackdrop{40, 48, 52, 56};
+inline constexpr Color kGameOverBackdrop{40, 48, 52, 36};
 inline constexpr Vec2 kGameOverCardCenter{270.0f, 826.0f};
 inline constexpr Vec2 kGameOverCardSize{500.0f, 244.0f};
 inline constexpr float kGameOverTitleOffset = 84.0f;

@@ -2,14 +2,16 @@
 //   Image          - a PNG in memory, read through SDL_image
 //   BoardGeometry  - where the cells of a board are, worked out from the theme on its own
 //   Blocks         - the run's `print` output, one block per screenshot
-//   checks         - the menu, boards, panels, banner and interstitial
+//   checks         - the menu, boards, panels, banner and interstitial; a player's touches
 //
-// usage: e2e_screenshot_check play|interstitial DIR online|offline
+// usage: e2e_screenshot_check play|interstitial|touch DIR online|offline
 // DIR holds the screenshots and output.txt (the run's stdout). Exit code 0 when every check holds.
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -148,7 +150,11 @@ std::vector<Block> ReadBlocks(const std::string& path) {
     if (blocks.empty() || blocks.back().scene.rfind("Grid", 0) != 0 || first.empty()) continue;
     std::vector<std::string> row{first};
     for (std::string word; words >> word;) row.push_back(word);
-    blocks.back().rows.push_back(row);
+    // Other lines of the run (status, log) are no rows of a board.
+    const bool cells = std::all_of(row.begin(), row.end(), [](const std::string& cell) {
+      return cell == "." || (!cell.empty() && std::all_of(cell.begin(), cell.end(), ::isdigit));
+    });
+    if (cells) blocks.back().rows.push_back(row);
   }
   return blocks;
 }
@@ -242,12 +248,146 @@ void CheckInterstitial(const std::string& dir, bool online) {
   }
 }
 
+// The `status` lines of the run, in order: what follows "panels=".
+std::vector<std::string> ReadPanels(const std::string& path) {
+  std::ifstream file(path);
+  std::vector<std::string> panels;
+  std::string line;
+  while (std::getline(file, line)) {
+    const size_t at = line.find(" panels=");
+    if (line.rfind("timescale=", 0) != 0 || at == std::string::npos) continue;
+    const size_t start = at + 8;
+    panels.push_back(line.substr(start, line.find(' ', start) - start));
+  }
+  return panels;
+}
+
+double Luminance(Color c) {
+  auto linear = [](uint8_t channel) {
+    const double v = channel / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+// Pixels of rows [top, bottom) and columns [left, right) (image pixels) that are not `background`.
+int Marks(const Image& image, int left, int right, int top, int bottom, Color background) {
+  int marks = 0;
+  for (int y = std::max(top, 0); y < std::min(bottom, kHeight); ++y) {
+    for (int x = std::max(left, 0); x < std::min(right, kWidth); ++x) marks += image.At(x, y) == background ? 0 : 1;
+  }
+  return marks;
+}
+
+// The menu's four board buttons as runs down a column through their faces, and whether each has a
+// best written in the gap below it.
+std::vector<bool> MenuBestsShown(const Image& image) {
+  std::vector<bool> shown;
+  if (!image.Loaded()) return shown;
+  const int column = kWidth / 2 - 120;
+  std::vector<std::pair<int, int>> runs;  // first and one past the last row of each face
+  int start = -1;
+  for (int y = 0; y <= kHeight; ++y) {
+    const bool face = y < kHeight && image.At(column, y) == theme::kConfirmButton;
+    if (face && start < 0) start = y;
+    if (!face && start >= 0) {
+      if (y - start >= 20) runs.push_back({start, y});
+      start = -1;
+    }
+  }
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const int top = runs[i].second + 2;
+    const int bottom = i + 1 < runs.size() ? runs[i + 1].first - 2 : top + 30;
+    shown.push_back(Marks(image, kWidth / 2 - 100, kWidth / 2 + 100, top, bottom, theme::kClear) > 0);
+  }
+  return shown;
+}
+
+void CheckTouch(const std::string& dir) {
+  const std::vector<Block> blocks = ReadBlocks(dir + "/output.txt");
+  const std::vector<std::string> panels = ReadPanels(dir + "/output.txt");
+  if (blocks.size() != 6 || panels.size() != 5) {
+    Fail("the run printed " + std::to_string(blocks.size()) + " blocks and " + std::to_string(panels.size()) +
+         " status lines, expected 6 and 5");
+    return;
+  }
+
+  const Image fresh(dir + "/menu_fresh.png");
+  if (MenuBestsShown(fresh) != std::vector<bool>{false, false, false, false}) {
+    Fail(dir + "/menu_fresh.png: a best shows under a board button of a fresh store");
+  }
+
+  // The shaky tap undid the move and made none.
+  if (blocks[2].rows != blocks[1].rows) Fail("the shaky tap on Undo did not bring back the board from before the move");
+  const Image undone(dir + "/undone.png");
+  ExpectBoard(undone, blocks[2], Undimmed, false);
+  const BoardGeometry board{4, 4, 0.0f};
+  float x2 = 0, y2 = 0, x4 = 0, y4 = 0;
+  board.FacePoint(0, 0, &x2, &y2);  // a 2
+  board.FacePoint(3, 0, &x4, &y4);  // a 4
+  if (undone.Loaded()) {
+    const Color two = undone.At(static_cast<int>(x2), kHeight - 1 - static_cast<int>(y2));
+    const Color four = undone.At(static_cast<int>(x4), kHeight - 1 - static_cast<int>(y4));
+    const double ratio = (Luminance(two) + 0.05) / (Luminance(four) + 0.05);
+    if (ratio < 1.3) Fail("the 2 and the 4 on screen differ by a luminance ratio of only " + std::to_string(ratio));
+  }
+
+  // The held button is drawn pressed, and springs back once the finger slides off.
+  const Image held(dir + "/held.png");
+  const Image slid(dir + "/slid_off.png");
+  if (held.Loaded()) {
+    const Color face = held.At(45, kHeight - 1 - 756);
+    const int sum = face.r + face.g + face.b;
+    const int normal = theme::kButton.r + theme::kButton.g + theme::kButton.b;
+    if (sum > normal * 9 / 10) Fail(dir + "/held.png: the held Home button is not drawn pressed: " + Text(face));
+  }
+  slid.Expect("the Home button once the finger left it", 45.0f, 756.0f, theme::kButton);
+  if (panels[0] != "none") Fail("a touch that left Home before it ended pressed something: panels=" + panels[0]);
+
+  // Escape over the reset panel: the home panel lies on top and its Leave button takes the tap.
+  if (panels[1] != "reset") Fail("Restart did not open the reset panel: panels=" + panels[1]);
+  if (panels[2] != "home,reset") Fail("Escape did not open the home panel over the reset panel: panels=" + panels[2]);
+  if (blocks[3].scene != "MenuGame") Fail("the tap on Leave did not go to the menu, the scene is " + blocks[3].scene);
+
+  // The 4 x 4 game stored a best; no other size was played.
+  const Image bests(dir + "/menu_bests.png");
+  if (MenuBestsShown(bests) != std::vector<bool>{false, false, false, true}) {
+    Fail(dir + "/menu_bests.png: the best shows under other buttons than 4 x 4's alone");
+  }
+
+  // The game-over panel: shown in the frame the last tile appeared, but nothing of it drawn yet.
+  if (panels[3] != "none" || panels[4] != "gameover") {
+    Fail("the game-over panel was not shown exactly in the frame the last tile appeared: " + panels[3] + ", " +
+         panels[4]);
+  }
+  // The tile that filled the last cell (bottom right) has only begun to pop in: drawn at no size.
+  Block popping = blocks[4];
+  if (popping.rows.size() == 3 && popping.rows[2].size() == 3) popping.rows[2][2] = ".";
+  const Image shown(dir + "/over_shown.png");
+  ExpectBoard(shown, popping, Undimmed, false);
+  shown.Expect("the score box, no card over it yet", theme::kScoreBoxCenter.x, theme::kScoreBoxCenter.y - 40.0f,
+               theme::kScoreBox);
+  shown.Expect("the space above the score boxes", theme::kGameOverCardCenter.x, 940.0f, theme::kClear);
+
+  // Faded in: its card over the score boxes, the final board still in view below it.
+  const Image seen(dir + "/over_seen.png");
+  seen.Expect("the game-over card", theme::kGameOverCardCenter.x, 940.0f, theme::kCard);
+  seen.Expect("the game-over card over the score box", theme::kScoreBoxCenter.x, theme::kScoreBoxCenter.y - 40.0f,
+              theme::kCard);
+  ExpectBoard(
+      seen, blocks[5], [](Color c) { return Over(theme::kGameOverBackdrop, c); }, false);
+  const int lineY = kHeight - 1 - static_cast<int>(theme::kGameOverCardCenter.y + theme::kNewBestOffset);
+  if (seen.Loaded() && Marks(seen, 150, 390, lineY - 10, lineY + 10, theme::kCard) == 0) {
+    Fail(dir + "/over_seen.png: no new best on the card");
+  }
+}
+
 }  // namespace
 }  // namespace twofold
 
 int main(int argc, char** argv) {
   if (argc != 4 || (std::string(argv[3]) != "online" && std::string(argv[3]) != "offline")) {
-    std::fprintf(stderr, "usage: e2e_screenshot_check play|interstitial DIR online|offline\n");
+    std::fprintf(stderr, "usage: e2e_screenshot_check play|interstitial|touch DIR online|offline\n");
     return 2;
   }
   const std::string which = argv[1];
@@ -256,6 +396,8 @@ int main(int argc, char** argv) {
     twofold::CheckPlay(argv[2], online);
   } else if (which == "interstitial") {
     twofold::CheckInterstitial(argv[2], online);
+  } else if (which == "touch") {
+    twofold::CheckTouch(argv[2]);
   } else {
     std::fprintf(stderr, "unknown check %s\n", which.c_str());
     return 2;
