@@ -70,11 +70,11 @@ TEST_F(TouchTrackerTest, ATapPressesItsButtonInTheFirstFrameAfterTheRelease) {
   EXPECT_EQ(tracker.NextFrame().press, button);
   EXPECT_FALSE(tracker.NextFrame().press);
 
-  // Down and up between two frames: the press comes at once, with the began frame.
+  // Down and up between two frames: the press comes at once, in the next frame.
   tracker.Down({100.0f, 100.0f}, button);
   tracker.Up({100.0f, 100.0f}, button);
   const TouchTracker::Frame first = tracker.NextFrame();
-  EXPECT_EQ(first.input.firstTouchPhase, TouchPhase::Began);
+  EXPECT_EQ(first.input.touchCount, 0) << "the button owns the touch; the game sees none";
   EXPECT_EQ(first.press, button);
   EXPECT_FALSE(tracker.NextFrame().press);
 }
