@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the game needs, builds it in Release and starts it. Arguments go to the game
-# (try --help).
+# Installs what the game needs, builds it (the release preset of CMakePresets.json) and starts it.
+# Arguments go to the game (try --help).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -8,6 +8,6 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
   libsqlite3-dev libfontconfig-dev fonts-dejavu-core
 
 build="${TWOFOLD_PLAY_BUILD_DIR:-$root/build/release}"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTWOFOLD_TESTS=OFF -DTWOFOLD_BENCH=OFF >/dev/null
+cmake -S "$root" --preset release -B "$build" >/dev/null
 cmake --build "$build" --target twofold -j "$(nproc)"
 exec "$build/app/twofold" "$@"

@@ -5,9 +5,10 @@
 //                     board into the canvas
 //   Board           - world space at the origin, unit scale: the controller; its only children are
 //                     tiles
-//   Interface       - the canvas: score and best, the button row, then the three panels (hidden,
-//                     each drawn over the others once shown last); it carries the game-over
-//                     panel's look
+//   Interface       - the canvas: the top bar (score and best, the button row), kept to the top
+//                     edge, then the three panels (hidden, each drawn over the others once shown
+//                     last), kept to the middle but for the game-over card, which keeps to the top
+//                     bar; it carries the game-over panel's look
 
 #include <string>
 
@@ -95,8 +96,9 @@ BuiltPanel BuildPanel(SceneObject& canvas, BoardController& controller, std::str
   return {&panel, &card};
 }
 
-// The game-over panel leaves the final board in view: its card lies over the score boxes and the
-// button row, shows the final score and a new best, and fades in once the last tile has popped in.
+// The game-over panel leaves the final board in view: its card lies over the top bar, however
+// tall the screen, shows the final score and a new best, and fades in once the last tile has
+// popped in.
 void BuildGameOverPanel(SceneObject& canvas, BoardController& controller) {
   PanelLook look;
   look.backdrop = theme::kGameOverBackdrop;
@@ -108,6 +110,7 @@ void BuildGameOverPanel(SceneObject& canvas, BoardController& controller) {
   const BuiltPanel built = BuildPanel(canvas, controller, "GameOverPanel", "No moves left",
                                       {"PlayAgainButton", "_PlayAgain", &BoardController::_PlayAgain, "Play again"},
                                       {"UndoLastButton", "_CheckUndo", &BoardController::_CheckUndo, "Undo"}, look);
+  built.card->Add<CanvasAnchor>(Anchor::Top);
   TextLabel& score = AddLabel(*built.card, "FinalScore", {0.0f, theme::kFinalScoreOffset}, "Score 0",
                               theme::kFinalScoreFont, theme::kCardTitle);
   SceneObject& newBest =
@@ -124,35 +127,42 @@ void BuildGameOverPanel(SceneObject& canvas, BoardController& controller) {
   fade.newBest = newBest.Self();
 }
 
-void BuildInterface(Engine& engine, BoardController& controller) {
-  SceneObject& canvas = engine.CreateObject("Interface");
-  canvas.Add<CanvasSpace>();
+// Score, best and the button row, kept to the top edge of the canvas however tall it is.
+void BuildTopBar(SceneObject& canvas, BoardController& controller) {
+  SceneObject& bar = canvas.CreateChild("TopBar");
+  bar.Add<CanvasAnchor>(Anchor::Top);
 
-  controller.gameScoreText = BuildScoreBox(canvas, "ScoreBox", theme::kScoreBoxCenter, "SCORE");
-  controller.HighScoreText = BuildScoreBox(canvas, "BestBox", theme::kBestBoxCenter, "BEST");
+  controller.gameScoreText = BuildScoreBox(bar, "ScoreBox", theme::kScoreBoxCenter, "SCORE");
+  controller.HighScoreText = BuildScoreBox(bar, "BestBox", theme::kBestBoxCenter, "BEST");
 
   const float y = theme::kButtonRowY;
   const Vec2 size = theme::kSmallButtonSize;
   const float font = theme::kSmallButtonFont;
-  AddButton(canvas, "HomeButton", "_SetHome", HandlerOf(controller, &BoardController::_SetHome), {90.0f, y}, size,
+  AddButton(bar, "HomeButton", "_SetHome", HandlerOf(controller, &BoardController::_SetHome), {90.0f, y}, size,
             theme::kButton, "Home", font);
-  AddButton(canvas, "ResetButton", "_SetReset", HandlerOf(controller, &BoardController::_SetReset), {210.0f, y}, size,
+  AddButton(bar, "ResetButton", "_SetReset", HandlerOf(controller, &BoardController::_SetReset), {210.0f, y}, size,
             theme::kButton, "Restart", font);
-  AddButton(canvas, "UndoButton", "_CheckUndo", HandlerOf(controller, &BoardController::_CheckUndo), {330.0f, y}, size,
+  AddButton(bar, "UndoButton", "_CheckUndo", HandlerOf(controller, &BoardController::_CheckUndo), {330.0f, y}, size,
             theme::kButton, "Undo", font);
   // The two halves of the sound toggle share a place and both start hidden; the controller shows
   // the one that matches the sound setting before its first frame. Each caption says what a press
   // does, as on the menu.
   SceneObject& soundOff =
-      AddButton(canvas, "ButtonOffSound", "_StopSoundAll", HandlerOf(controller, &BoardController::_StopSoundAll),
+      AddButton(bar, "ButtonOffSound", "_StopSoundAll", HandlerOf(controller, &BoardController::_StopSoundAll),
                 {450.0f, y}, size, theme::kButton, "Mute", font);
   SceneObject& soundOn =
-      AddButton(canvas, "ButtonOnSound", "_PlaySoundAll", HandlerOf(controller, &BoardController::_PlaySoundAll),
+      AddButton(bar, "ButtonOnSound", "_PlaySoundAll", HandlerOf(controller, &BoardController::_PlaySoundAll),
                 {450.0f, y}, size, theme::kButton, "Unmute", font);
   soundOff.SetActive(false);
   soundOn.SetActive(false);
   controller.buttonOffSound = soundOff.Self();
   controller.buttonOnSound = soundOn.Self();
+}
+
+void BuildInterface(Engine& engine, BoardController& controller) {
+  SceneObject& canvas = engine.CreateObject("Interface");
+  canvas.Add<CanvasSpace>();
+  BuildTopBar(canvas, controller);
 
   // Built last so they lie over everything else.
   controller.homePanel = BuildPanel(canvas, controller, "HomePanel", "Leave the game?",

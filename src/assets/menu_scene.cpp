@@ -22,10 +22,10 @@ namespace {
 namespace menu {
 constexpr float kTitleY = 800.0f;
 constexpr float kTitleFont = 84.0f;
-constexpr float kFirstBoardButtonY = 630.0f;
-constexpr float kBoardButtonSpacing = 118.0f;
-constexpr Vec2 kBoardButtonSize{320.0f, 76.0f};
-// The size's best, in the gap below its button.
+constexpr float kFirstBoardButtonY = 620.0f;
+constexpr float kBoardButtonSpacing = 110.0f;
+// Low enough to leave room for the size's best in the gap below each button.
+constexpr Vec2 kBoardButtonSize{320.0f, 72.0f};
 constexpr float kBestBelowButton = 55.0f;
 constexpr float kBestFont = 18.0f;
 constexpr Vec2 kToggleSize{220.0f, 64.0f};
@@ -52,7 +52,11 @@ void BuildMenu(Engine& engine) {
   const float centerX = size.x / 2.0f;
 
   AddBox(canvas, "Background", size * 0.5f, size, theme::kClear, 0.0f);
-  AddLabel(canvas, "Title", {centerX, menu::kTitleY}, "Twofold", menu::kTitleFont, theme::kCardTitle);
+  // On a canvas taller than the reference the title keeps to the top, the board choices to the
+  // middle and the sound toggle to the banner at the bottom.
+  AddLabel(canvas, "Title", {centerX, menu::kTitleY}, "Twofold", menu::kTitleFont, theme::kCardTitle)
+      .Object()
+      .Add<CanvasAnchor>(Anchor::Top);
 
   SceneObject& controller = canvas.CreateChild("MenuController");
   MenuGame& menuGame = controller.Add<MenuGame>();
@@ -90,6 +94,8 @@ void BuildMenu(Engine& engine) {
                                      togglePosition, menu::kToggleSize, theme::kButton, "Mute");
   SceneObject& onButton = AddButton(canvas, "ButtonOnSound", "_PlaySoundAll", call(&MenuGame::_PlaySoundAll),
                                     togglePosition, menu::kToggleSize, theme::kButton, "Unmute");
+  offButton.Add<CanvasAnchor>(Anchor::Bottom);
+  onButton.Add<CanvasAnchor>(Anchor::Bottom);
   offButton.SetActive(false);
   onButton.SetActive(false);
   menuGame.buttonOffSound = offButton.Self();

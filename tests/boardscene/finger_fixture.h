@@ -19,7 +19,7 @@ namespace twofold::testing {
 class NoAdsOnScreen final : public AdOverlay {
  public:
   bool BannerVisible() override { return false; }
-  int BannerHeightPixels(int, int) const override { return 0; }
+  int BannerHeightPixels(const CanvasLayout&) const override { return 0; }
   bool InterstitialShowing() const override { return false; }
   void CloseInterstitial() override {}
   std::optional<AdClock::time_point> NextDue() const override { return std::nullopt; }

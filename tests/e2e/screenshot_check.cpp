@@ -1,11 +1,13 @@
 // Checks the screenshots of an end-to-end run against what the game says it shows.
+//   Window         - the window's size and where the canvas lies in it
 //   Image          - a PNG in memory, read through SDL_image
 //   BoardGeometry  - where the cells of a board are, worked out from the theme on its own
 //   Blocks         - the run's `print` output, one block per screenshot
 //   checks         - the menu, boards, panels, banner and interstitial; a player's touches
 //
-// usage: e2e_screenshot_check play|interstitial|touch DIR online|offline
-// DIR holds the screenshots and output.txt (the run's stdout). Exit code 0 when every check holds.
+// usage: e2e_screenshot_check play|interstitial|touch DIR online|offline [WxH]
+// DIR holds the screenshots and output.txt (the run's stdout); WxH is the window's size, 540x960
+// unless given, and at least as tall as 9:16. Exit code 0 when every check holds.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -28,8 +30,6 @@
 namespace twofold {
 namespace {
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
 constexpr Color kBannerFill{255, 255, 255};
 constexpr Color kInterstitialCard{255, 255, 255};
 
@@ -45,6 +45,28 @@ std::string Text(Color c) {
   std::snprintf(text, sizeof text, "(%d,%d,%d)", c.r, c.g, c.b);
   return text;
 }
+
+// Which edge of the canvas a part keeps to when the window is taller than 9:16.
+enum class Keep { Bottom, Middle, Top };
+
+// A window at least as tall as 9:16, worked out here from the layout's rule alone: the canvas is
+// 540 units across the window's width and grows in height; parts kept to the top rise by all the
+// extra height, parts kept to the middle by half of it.
+struct Window {
+  int width = 540;
+  int height = 960;
+  float Scale() const { return static_cast<float>(width) / 540.0f; }
+  float Lift(Keep keep) const {
+    const float extra = static_cast<float>(height) / Scale() - 960.0f;
+    return keep == Keep::Top ? extra : (keep == Keep::Middle ? extra * 0.5f : 0.0f);
+  }
+  int PixelX(float canvasX) const { return static_cast<int>(std::lround(canvasX * Scale())); }
+  int PixelY(float canvasY, Keep keep) const {
+    return height - 1 - static_cast<int>(std::lround((canvasY + Lift(keep)) * Scale()));
+  }
+};
+
+Window window;
 
 // What `top` with its alpha over an opaque `bottom` gives.
 Color Over(Color top, Color bottom) {
@@ -62,8 +84,9 @@ class Image {
     }
     surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
     SDL_FreeSurface(loaded);
-    if (surface_ != nullptr && (surface_->w != kWidth || surface_->h != kHeight)) {
-      Fail(path + ": is " + std::to_string(surface_->w) + "x" + std::to_string(surface_->h) + ", not 540x960");
+    if (surface_ != nullptr && (surface_->w != window.width || surface_->h != window.height)) {
+      Fail(path + ": is " + std::to_string(surface_->w) + "x" + std::to_string(surface_->h) + ", not " +
+           std::to_string(window.width) + "x" + std::to_string(window.height));
       SDL_FreeSurface(surface_);
       surface_ = nullptr;
     }
@@ -77,11 +100,12 @@ class Image {
     const auto* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
     return {row[x * 3], row[x * 3 + 1], row[x * 3 + 2], 255};
   }
-  // `canvas` in reference-canvas units (y up); the screenshots are taken at the reference size.
-  void Expect(const std::string& what, float canvasX, float canvasY, Color expected, int tolerance = 0) const {
+  // `canvas` in reference-canvas units (y up), of a part kept to `keep`.
+  void Expect(const std::string& what, float canvasX, float canvasY, Keep keep, Color expected,
+              int tolerance = 0) const {
     if (!Loaded()) return;
-    const int x = static_cast<int>(std::lround(canvasX));
-    const int y = kHeight - 1 - static_cast<int>(std::lround(canvasY));
+    const int x = window.PixelX(canvasX);
+    const int y = window.PixelY(canvasY, keep);
     const Color got = At(x, y);
     if (std::abs(got.r - expected.r) > tolerance || std::abs(got.g - expected.g) > tolerance ||
         std::abs(got.b - expected.b) > tolerance) {
@@ -93,8 +117,8 @@ class Image {
   int RunsDownColumn(int x, Color color, int minimum) const {
     int runs = 0;
     int length = 0;
-    for (int y = 0; y <= kHeight; ++y) {
-      if (y < kHeight && At(x, y) == color) {
+    for (int y = 0; y <= window.height; ++y) {
+      if (y < window.height && At(x, y) == color) {
         ++length;
         continue;
       }
@@ -184,7 +208,8 @@ void ExpectBoard(const Image& image, const Block& block, Color (*dim)(Color), bo
       float cy = 0.0f;
       board.FacePoint(x, y, &cx, &cy);
       if (panelShown && UnderCard(cx, cy)) continue;
-      image.Expect("cell " + std::to_string(x) + "," + std::to_string(y) + " holding " + cell, cx, cy, dim(face), 2);
+      image.Expect("cell " + std::to_string(x) + "," + std::to_string(y) + " holding " + cell, cx, cy, Keep::Middle,
+                   dim(face), 2);
     }
   }
 }
@@ -194,8 +219,9 @@ Color UnderBackdrop(Color c) { return Over(theme::kBackdrop, c); }
 
 // The bottom strip: the banner online, the scene's own colour offline.
 void ExpectBanner(const Image& image, bool online, Color offlineColor) {
-  image.Expect(online ? "the banner strip" : "no banner", 6.0f, 8.0f, online ? kBannerFill : offlineColor, 2);
-  image.Expect(online ? "the banner strip" : "no banner", 534.0f, 50.0f, online ? kBannerFill : offlineColor, 2);
+  const char* what = online ? "the banner strip" : "no banner";
+  image.Expect(what, 6.0f, 8.0f, Keep::Bottom, online ? kBannerFill : offlineColor, 2);
+  image.Expect(what, 534.0f, 50.0f, Keep::Bottom, online ? kBannerFill : offlineColor, 2);
 }
 
 void CheckPlay(const std::string& dir, bool online) {
@@ -206,13 +232,18 @@ void CheckPlay(const std::string& dir, bool online) {
   }
 
   const Image menu(dir + "/menu.png");
-  menu.Expect("the menu's background", 20.0f, 480.0f, theme::kClear);
-  if (menu.Loaded() && menu.RunsDownColumn(kWidth / 2 - 120, theme::kConfirmButton, 20) != 4) {
+  menu.Expect("the menu's background", 20.0f, 480.0f, Keep::Middle, theme::kClear);
+  const int minimumRun = static_cast<int>(20.0f * window.Scale());
+  if (menu.Loaded() && menu.RunsDownColumn(window.PixelX(150.0f), theme::kConfirmButton, minimumRun) != 4) {
     Fail(dir + "/menu.png: the four board buttons are not stacked down the middle");
   }
   ExpectBanner(menu, online, theme::kClear);
 
   const Image merged(dir + "/merged.png");
+  // The top bar keeps to the top edge: the face of the score box and of the home button, clear of
+  // their captions and corners.
+  merged.Expect("the score box", 75.0f, 905.0f, Keep::Top, theme::kScoreBox);
+  merged.Expect("the home button", 45.0f, 745.0f, Keep::Top, theme::kButton);
   ExpectBoard(merged, blocks[1], Undimmed, false);
   ExpectBanner(merged, online, theme::kClear);
   if (blocks[1].rows.size() == 4 && (blocks[1].rows[3][0] != "4" || blocks[1].rows[3][1] != "4")) {
@@ -225,25 +256,26 @@ void CheckPlay(const std::string& dir, bool online) {
 
   const Image home(dir + "/home.png");
   home.Expect("the home panel's card", theme::kCardCenter.x - theme::kCardSize.x * 0.45f,
-              theme::kCardCenter.y + theme::kCardSize.y * 0.4f, theme::kCard);
-  home.Expect("the dimmed space beside the board", 10.0f, 600.0f, UnderBackdrop(theme::kClear), 2);
+              theme::kCardCenter.y + theme::kCardSize.y * 0.4f, Keep::Middle, theme::kCard);
+  home.Expect("the dimmed space beside the board", 10.0f, 600.0f, Keep::Middle, UnderBackdrop(theme::kClear), 2);
   ExpectBoard(home, blocks[3], UnderBackdrop, true);
   ExpectBanner(home, online, UnderBackdrop(theme::kClear));
 }
 
 void CheckInterstitial(const std::string& dir, bool online) {
   const Image shown(dir + "/interstitial.png");
-  // Above the home panel's card, where only the ad's card reaches.
-  const float x = 270.0f;
+  // Above the home panel's card, where only the ad's card reaches, left of its title: at x = 270
+  // the title's glyphs fall on the pixel at some sizes.
+  const float x = 70.0f;
   const float y = theme::kCardCenter.y + theme::kCardSize.y * 0.5f + 60.0f;
   if (online) {
-    shown.Expect("the interstitial's card", x, y, kInterstitialCard);
+    shown.Expect("the interstitial's card", x, y, Keep::Middle, kInterstitialCard);
     const Image closed(dir + "/closed.png");
-    closed.Expect("the home panel after the ad closed", x, y, UnderBackdrop(theme::kClear), 2);
+    closed.Expect("the home panel after the ad closed", x, y, Keep::Middle, UnderBackdrop(theme::kClear), 2);
     closed.Expect("the home panel's card", theme::kCardCenter.x - theme::kCardSize.x * 0.45f,
-                  theme::kCardCenter.y + theme::kCardSize.y * 0.4f, theme::kCard);
+                  theme::kCardCenter.y + theme::kCardSize.y * 0.4f, Keep::Middle, theme::kCard);
   } else {
-    shown.Expect("the home panel without an ad", x, y, UnderBackdrop(theme::kClear), 2);
+    shown.Expect("the home panel without an ad", x, y, Keep::Middle, UnderBackdrop(theme::kClear), 2);
     ExpectBanner(shown, false, UnderBackdrop(theme::kClear));
   }
 }
@@ -273,8 +305,10 @@ double Luminance(Color c) {
 // Pixels of rows [top, bottom) and columns [left, right) (image pixels) that are not `background`.
 int Marks(const Image& image, int left, int right, int top, int bottom, Color background) {
   int marks = 0;
-  for (int y = std::max(top, 0); y < std::min(bottom, kHeight); ++y) {
-    for (int x = std::max(left, 0); x < std::min(right, kWidth); ++x) marks += image.At(x, y) == background ? 0 : 1;
+  for (int y = std::max(top, 0); y < std::min(bottom, window.height); ++y) {
+    for (int x = std::max(left, 0); x < std::min(right, window.width); ++x) {
+      marks += image.At(x, y) == background ? 0 : 1;
+    }
   }
   return marks;
 }
@@ -284,23 +318,29 @@ int Marks(const Image& image, int left, int right, int top, int bottom, Color ba
 std::vector<bool> MenuBestsShown(const Image& image) {
   std::vector<bool> shown;
   if (!image.Loaded()) return shown;
-  const int column = kWidth / 2 - 120;
+  const int column = window.PixelX(150.0f);
+  const int minimumRun = static_cast<int>(20.0f * window.Scale());
   std::vector<std::pair<int, int>> runs;  // first and one past the last row of each face
   int start = -1;
-  for (int y = 0; y <= kHeight; ++y) {
-    const bool face = y < kHeight && image.At(column, y) == theme::kConfirmButton;
+  for (int y = 0; y <= window.height; ++y) {
+    const bool face = y < window.height && image.At(column, y) == theme::kConfirmButton;
     if (face && start < 0) start = y;
     if (!face && start >= 0) {
-      if (y - start >= 20) runs.push_back({start, y});
+      if (y - start >= minimumRun) runs.push_back({start, y});
       start = -1;
     }
   }
+  const int gap = static_cast<int>(30.0f * window.Scale());
   for (size_t i = 0; i < runs.size(); ++i) {
     const int top = runs[i].second + 2;
-    const int bottom = i + 1 < runs.size() ? runs[i + 1].first - 2 : top + 30;
-    shown.push_back(Marks(image, kWidth / 2 - 100, kWidth / 2 + 100, top, bottom, theme::kClear) > 0);
+    const int bottom = i + 1 < runs.size() ? runs[i + 1].first - 2 : top + gap;
+    shown.push_back(Marks(image, window.PixelX(170.0f), window.PixelX(370.0f), top, bottom, theme::kClear) > 0);
   }
   return shown;
+}
+
+Color Pixel(const Image& image, float canvasX, float canvasY, Keep keep) {
+  return image.At(window.PixelX(canvasX), window.PixelY(canvasY, keep));
 }
 
 void CheckTouch(const std::string& dir) {
@@ -326,9 +366,8 @@ void CheckTouch(const std::string& dir) {
   board.FacePoint(0, 0, &x2, &y2);  // a 2
   board.FacePoint(3, 0, &x4, &y4);  // a 4
   if (undone.Loaded()) {
-    const Color two = undone.At(static_cast<int>(x2), kHeight - 1 - static_cast<int>(y2));
-    const Color four = undone.At(static_cast<int>(x4), kHeight - 1 - static_cast<int>(y4));
-    const double ratio = (Luminance(two) + 0.05) / (Luminance(four) + 0.05);
+    const double ratio = (Luminance(Pixel(undone, x2, y2, Keep::Middle)) + 0.05) /
+                         (Luminance(Pixel(undone, x4, y4, Keep::Middle)) + 0.05);
     if (ratio < 1.3) Fail("the 2 and the 4 on screen differ by a luminance ratio of only " + std::to_string(ratio));
   }
 
@@ -336,12 +375,12 @@ void CheckTouch(const std::string& dir) {
   const Image held(dir + "/held.png");
   const Image slid(dir + "/slid_off.png");
   if (held.Loaded()) {
-    const Color face = held.At(45, kHeight - 1 - 756);
+    const Color face = Pixel(held, 45.0f, 745.0f, Keep::Top);
     const int sum = face.r + face.g + face.b;
     const int normal = theme::kButton.r + theme::kButton.g + theme::kButton.b;
     if (sum > normal * 9 / 10) Fail(dir + "/held.png: the held Home button is not drawn pressed: " + Text(face));
   }
-  slid.Expect("the Home button once the finger left it", 45.0f, 756.0f, theme::kButton);
+  slid.Expect("the Home button once the finger left it", 45.0f, 745.0f, Keep::Top, theme::kButton);
   if (panels[0] != "none") Fail("a touch that left Home before it ended pressed something: panels=" + panels[0]);
 
   // Escape over the reset panel: the home panel lies on top and its Leave button takes the tap.
@@ -365,19 +404,19 @@ void CheckTouch(const std::string& dir) {
   if (popping.rows.size() == 3 && popping.rows[2].size() == 3) popping.rows[2][2] = ".";
   const Image shown(dir + "/over_shown.png");
   ExpectBoard(shown, popping, Undimmed, false);
-  shown.Expect("the score box, no card over it yet", theme::kScoreBoxCenter.x, theme::kScoreBoxCenter.y - 40.0f,
-               theme::kScoreBox);
-  shown.Expect("the space above the score boxes", theme::kGameOverCardCenter.x, 940.0f, theme::kClear);
+  shown.Expect("the score box, no card over it yet", 75.0f, 905.0f, Keep::Top, theme::kScoreBox);
+  shown.Expect("the space above the score boxes", theme::kGameOverCardCenter.x, 940.0f, Keep::Top, theme::kClear);
 
-  // Faded in: its card over the score boxes, the final board still in view below it.
+  // Faded in: its card over the top bar, the final board still in view below it.
   const Image seen(dir + "/over_seen.png");
-  seen.Expect("the game-over card", theme::kGameOverCardCenter.x, 940.0f, theme::kCard);
-  seen.Expect("the game-over card over the score box", theme::kScoreBoxCenter.x, theme::kScoreBoxCenter.y - 40.0f,
-              theme::kCard);
+  seen.Expect("the game-over card", theme::kGameOverCardCenter.x, 940.0f, Keep::Top, theme::kCard);
+  seen.Expect("the game-over card over the score box", 75.0f, 905.0f, Keep::Top, theme::kCard);
   ExpectBoard(
       seen, blocks[5], [](Color c) { return Over(theme::kGameOverBackdrop, c); }, false);
-  const int lineY = kHeight - 1 - static_cast<int>(theme::kGameOverCardCenter.y + theme::kNewBestOffset);
-  if (seen.Loaded() && Marks(seen, 150, 390, lineY - 10, lineY + 10, theme::kCard) == 0) {
+  const int lineY = window.PixelY(theme::kGameOverCardCenter.y + theme::kNewBestOffset, Keep::Top);
+  const int halfLine = static_cast<int>(10.0f * window.Scale());
+  if (seen.Loaded() && Marks(seen, window.PixelX(150.0f), window.PixelX(390.0f), lineY - halfLine, lineY + halfLine,
+                             theme::kCard) == 0) {
     Fail(dir + "/over_seen.png: no new best on the card");
   }
 }
@@ -386,8 +425,11 @@ void CheckTouch(const std::string& dir) {
 }  // namespace twofold
 
 int main(int argc, char** argv) {
-  if (argc != 4 || (std::string(argv[3]) != "online" && std::string(argv[3]) != "offline")) {
-    std::fprintf(stderr, "usage: e2e_screenshot_check play|interstitial|touch DIR online|offline\n");
+  const bool sized = argc == 5 && std::sscanf(argv[4], "%dx%d", &twofold::window.width, &twofold::window.height) == 2 &&
+                     twofold::window.width > 0 && twofold::window.height * 9 >= twofold::window.width * 16;
+  if ((argc != 4 && !sized) || (std::string(argv[3]) != "online" && std::string(argv[3]) != "offline")) {
+    std::fprintf(stderr,
+                 "usage: e2e_screenshot_check play|interstitial|touch DIR online|offline [WxH, 9:16 or taller]\n");
     return 2;
   }
   const std::string which = argv[1];
