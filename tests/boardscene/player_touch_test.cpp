@@ -23,7 +23,6 @@ using State = Board::State;
 std::vector<Vec2> Shaky(Vec2 on) { return {on + Vec2{-5.0f, 0.0f}, on + Vec2{1.0f, 2.0f}, on + Vec2{7.0f, 3.0f}}; }
 
 constexpr const char* kStart = "2 . . .\n. . . .\n. . . .\n2 2 . 4";
-constexpr const char* kMovedLeft = "2 . . .\n. . . .\n. . . .\n4 4 . .";
 
 struct ShakyCase {
   const char* name;
