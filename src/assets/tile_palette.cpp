@@ -11,27 +11,26 @@ namespace {
 
 // One calm step per doubling, from sand through sage and teal to slate, plum and wine; values past
 // the table reuse its darkest face. Each face is darker than the one before by a luminance ratio
-// of at least 1.2 up to the 256 face (1.33 from 2 to 4, the pair met most), less beyond, where
-// the dark faces run out of luminance to spend; and each turns a step further round the colour
-// wheel, so neighbours differ in hue as well.
+// of at least 1.25 up to the 32 face (1.33 from 2 to 4, the pair met most) and at least 1.14
+// everywhere, and turns a further step round the colour wheel, so neighbours differ in hue too.
 constexpr std::array<Color, 17> kFaces{{
-    {251, 239, 214},  // 2
-    {206, 214, 169},  // 4
+    {251, 239, 215},  // 2
+    {207, 214, 169},  // 4
     {158, 198, 158},  // 8
     {117, 180, 162},  // 16
     {91, 160, 163},   // 32
-    {72, 140, 160},   // 64
-    {71, 121, 154},   // 128
-    {75, 102, 148},   // 256
-    {81, 85, 137},    // 512
-    {89, 69, 123},    // 1024
-    {94, 56, 103},    // 2048
-    {94, 42, 79},     // 4096
-    {85, 35, 57},     // 8192
-    {65, 32, 62},     // 16384
-    {49, 29, 58},     // 32768
-    {38, 25, 47},     // 65536
-    {28, 21, 35},     // 131072 and up
+    {74, 142, 162},   // 64
+    {76, 125, 159},   // 128
+    {80, 108, 153},   // 256
+    {87, 91, 144},    // 512
+    {97, 76, 131},    // 1024
+    {102, 63, 111},   // 2048
+    {103, 51, 87},    // 4096
+    {97, 42, 65},     // 8192
+    {75, 38, 72},     // 16384
+    {56, 32, 66},     // 32768
+    {38, 25, 51},     // 65536
+    {19, 14, 28},     // 131072 and up
 }};
 // Dark digits up to the 32 face, light ones from 64: each face takes the colour that stands out
 // more from it, at a contrast ratio of at least 3.5 (large bold digits need 3).

@@ -39,12 +39,12 @@ TEST(TilePaletteTest, DigitsStandOutFromEveryFaceUpToTwoToTheThirtieth) {
 }
 
 // Neighbouring values must be told apart at a glance, the small ones above all, which fill most
-// boards; the darkest faces have little luminance left to spend and lean on their hue.
+// boards.
 TEST(TilePaletteTest, NeighbouringFacesDifferInLuminance) {
   struct Range {
     int lastPower;  // the pairs (2^(p-1), 2^p) up to this p
     double ratio;
-  } ranges[] = {{2, 1.3}, {8, 1.2}, {13, 1.1}};
+  } ranges[] = {{2, 1.3}, {5, 1.25}, {17, 1.14}};
   int power = 2;
   for (const Range& range : ranges) {
     for (; power <= range.lastPower; ++power) {
