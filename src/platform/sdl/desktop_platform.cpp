@@ -35,7 +35,7 @@ DesktopPlatform::DesktopPlatform(Preferences& preferences, const DesktopOptions&
       window_(std::move(window)),
       text_(std::move(text)),
       renderer_(window_->Renderer(), *text_),
-      random_(options.seed ? SharedRandom(*options.seed) : SharedRandom()),
+      random_(options.seed.value_or(0)),
       app_(window_->Window()),
       scriptClock_(AdClock::now()),
       ads_(options.ads,

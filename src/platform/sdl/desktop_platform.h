@@ -28,7 +28,7 @@ namespace twofold {
 struct DesktopOptions {
   WindowOptions window;
   StandinAdOptions ads;
-  std::optional<uint64_t> seed;
+  std::optional<uint64_t> seed;  // the program always passes one; without, the same draws every run
   // A script drives the run: every frame lasts exactly one interval of game time and of the ad
   // network's clock, and the loop never waits, so runs repeat exactly.
   bool scripted = false;
