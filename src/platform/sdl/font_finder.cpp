@@ -1,5 +1,6 @@
 #include "platform/sdl/font_finder.h"
 
+#include <SDL.h>
 #include <fontconfig/fontconfig.h>
 #include <strings.h>
 #include <unistd.h>
@@ -61,10 +62,21 @@ std::optional<std::string> FindFont(std::span<const std::string> paths, std::spa
   return found;
 }
 
+std::optional<std::string> InstalledFont(const std::string& programDir) {
+  std::string path = programDir + TWOFOLD_INSTALLED_FONT;
+  if (!Readable(path)) return std::nullopt;
+  return path;
+}
+
 std::optional<std::string> FindBoldSansFont() {
   static const std::string kPaths[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
   static const std::string kFamilies[] = {"DejaVu Sans", "Noto Sans", "Liberation Sans", "FreeSans", "Open Sans"};
-  return FindFont(kPaths, kFamilies);
+  if (std::optional<std::string> found = FindFont(kPaths, kFamilies)) return found;
+  char* programDir = SDL_GetBasePath();
+  if (programDir == nullptr) return std::nullopt;
+  std::optional<std::string> installed = InstalledFont(programDir);
+  SDL_free(programDir);
+  return installed;
 }
 
 std::string MissingFontMessage() {
