@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/sdl/cpu_gl.h"
 #include "platform/sdl/window_icon.h"
 
 namespace twofold {
@@ -51,35 +52,23 @@ bool DisplayNearSixtyHertz(SDL_Window* window) {
   return mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
 }
 
-// A GL driver that rasterises on the CPU (Mesa's llvmpipe, softpipe or swrast, as on a machine
-// without a GPU or under Xvfb) costs several times the CPU of SDL's own software renderer for
-// this picture of flat rectangles and text.
-bool RasterisesOnTheCpu(SDL_Renderer* renderer) {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
-  using GetString = const unsigned char* (*)(unsigned int);
-  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  constexpr unsigned int kGlRenderer = 0x1F01;
-  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
-  if (name == nullptr) return false;
-  const std::string text(reinterpret_cast<const char*>(name));
-  return text.find("llvmpipe") != std::string::npos || text.find("softpipe") != std::string::npos ||
-         text.find("swrast") != std::string::npos;
-}
-
 SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
   // Presented straight through the window system: no GL texture upload behind the window surface.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
-// Hardware first, with vsync on a display of about 60 Hz. Null when none could be made or when
-// the one made rasterises on the CPU (then `cpuGl` is set and nothing is left of it but the
-// threads its driver started, see Open).
+// Hardware first, with vsync on a display of about 60 Hz. Null when none could be made, when the
+// display can only offer GL on the CPU, or when the renderer made rasterises on the CPU (then
+// `cpuGl` is set and nothing is left of it but the threads its driver started, see Open).
 SDL_Renderer* CreateAcceleratedRenderer(SDL_Window* window, bool* vsync, bool* cpuGl) {
+  *vsync = false;
+  *cpuGl = false;
+  // A renderer the player chose through SDL_RENDER_DRIVER stays.
+  const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  if (!chosen && DisplayOffersOnlyCpuGl(window)) return nullptr;
   // A software renderer claims vsync without waiting, so only a hardware one is asked for it.
   *vsync = DisplayNearSixtyHertz(window);
-  *cpuGl = false;
   Uint32 accelerated = SDL_RENDERER_ACCELERATED;
   if (*vsync) accelerated |= SDL_RENDERER_PRESENTVSYNC;
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, accelerated);
@@ -87,8 +76,7 @@ SDL_Renderer* CreateAcceleratedRenderer(SDL_Window* window, bool* vsync, bool* c
     *vsync = false;
     return nullptr;
   }
-  // A renderer the player chose through SDL_RENDER_DRIVER stays.
-  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && RasterisesOnTheCpu(renderer)) {
+  if (!chosen && RasterisesOnTheCpu(renderer)) {
     SDL_DestroyRenderer(renderer);
     *vsync = false;
     *cpuGl = true;
