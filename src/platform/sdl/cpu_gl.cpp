@@ -3,7 +3,9 @@
 #include <SDL_syswm.h>
 
 #include <cstring>
-#include <string>
+
+// No C++ library calls here: the floor program of the figures builds this file too and stays
+// without that library.
 
 namespace twofold {
 
@@ -13,11 +15,10 @@ bool RasterisesOnTheCpu(SDL_Renderer* renderer) {
   using GetString = const unsigned char* (*)(unsigned int);
   auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
   constexpr unsigned int kGlRenderer = 0x1F01;
-  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  const auto* name = reinterpret_cast<const char*>(getString ? getString(kGlRenderer) : nullptr);
   if (name == nullptr) return false;
-  const std::string text(reinterpret_cast<const char*>(name));
-  return text.find("llvmpipe") != std::string::npos || text.find("softpipe") != std::string::npos ||
-         text.find("swrast") != std::string::npos;
+  return std::strstr(name, "llvmpipe") != nullptr || std::strstr(name, "softpipe") != nullptr ||
+         std::strstr(name, "swrast") != nullptr;
 }
 
 bool DisplayOffersOnlyCpuGl(SDL_Window* window) {
@@ -29,7 +30,8 @@ bool DisplayOffersOnlyCpuGl(SDL_Window* window) {
   if (xlib == nullptr) return false;
   auto queryExtension = reinterpret_cast<decltype(&XQueryExtension)>(SDL_LoadFunction(xlib, "XQueryExtension"));
   bool direct = false;
-  for (const char* name : {"DRI3", "DRI2", "NV-GLX"}) {
+  constexpr const char* kDirectRendering[] = {"DRI3", "DRI2", "NV-GLX"};
+  for (const char* name : kDirectRendering) {
     int opcode = 0;
     int event = 0;
     int error = 0;
