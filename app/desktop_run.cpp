@@ -8,10 +8,10 @@
 #include "platform/prefs/open_preferences.h"
 #include "platform/sdl/desktop_platform.h"
 #include "platform/sdl/preferences_path.h"
-#include "platform/sdl/sdl_script_host.h"
 #include "run_common.h"
 #include "scenario/board_commands.h"
 #include "scenario/menu_commands.h"
+#include "scenario/window/sdl_script_host.h"
 
 namespace twofold {
 
@@ -58,20 +58,6 @@ std::unique_ptr<Preferences> OpenDesktopPreferences(const CommandLineOptions& op
   return OpenPreferences(*path);
 }
 
-int RunScriptInWindow(DesktopPlatform& platform, const Script& script) {
-  SdlScriptHost host(platform);
-  ScriptContext context{host, PrintLine};
-  host.SetLogListener([](std::string_view line) { PrintLine("log: " + std::string(line)); });
-  ScriptError error;
-  const ScriptOutcome outcome = RunScript(script, context, error);
-  std::fflush(stdout);
-  if (outcome == ScriptOutcome::Failed) {
-    std::fprintf(stderr, "%s\n", error.Text().c_str());
-    return 1;
-  }
-  return 0;
-}
-
 }  // namespace
 
 int RunDesktop(const CommandLineOptions& options) {
@@ -105,7 +91,10 @@ int RunDesktop(const CommandLineOptions& options) {
   RegisterGameAssets(platform->GetEngine(), AdSettingsFrom(options));
   platform->GetEngine().LoadScene(kFirstScene);
 
-  if (script) return RunScriptInWindow(*platform, *script);
+  if (script) {
+    SdlScriptHost host(*platform);
+    return RunScriptOn(host, *script);
+  }
   if (options.frames) {
     if (!platform->RunFrames(static_cast<int>(*options.frames), options.screenshotPath.value_or(""), &problem)) {
       std::fprintf(stderr, "twofold: the screenshot %s could not be written: %s\n",

@@ -36,16 +36,7 @@ int RunHeadlessScript(const CommandLineOptions& options) {
   platform.GetEngine().LoadScene(kFirstScene);
 
   HeadlessHost host(platform);
-  ScriptContext context{host, PrintLine};
-  host.SetLogListener([](std::string_view line) { PrintLine("log: " + std::string(line)); });
-  ScriptError error;
-  ScriptOutcome outcome = RunScript(*script, context, error);
-  std::fflush(stdout);
-  if (outcome == ScriptOutcome::Failed) {
-    std::fprintf(stderr, "%s\n", error.Text().c_str());
-    return 1;
-  }
-  return 0;
+  return RunScriptOn(host, *script);
 }
 
 }  // namespace twofold

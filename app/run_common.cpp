@@ -68,4 +68,17 @@ AdSettings AdSettingsFrom(const CommandLineOptions& options) {
   return settings;
 }
 
+int RunScriptOn(ScriptHost& host, const Script& script) {
+  ScriptContext context{host, PrintLine};
+  host.SetLogListener([](std::string_view line) { PrintLine("log: " + std::string(line)); });
+  ScriptError error;
+  const ScriptOutcome outcome = RunScript(script, context, error);
+  std::fflush(stdout);
+  if (outcome == ScriptOutcome::Failed) {
+    std::fprintf(stderr, "%s\n", error.Text().c_str());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace twofold

@@ -18,6 +18,9 @@ namespace twofold {
 // message on stderr when the file cannot be read or a line is wrong.
 std::optional<Script> LoadScript(const std::string& path, const CommandTable& commands);
 void PrintLine(std::string_view line);
+// Runs `script` on `host`, its prints and the game's log lines on stdout; the exit status of the
+// run, after the failure's message on stderr.
+int RunScriptOn(ScriptHost& host, const Script& script);
 AdSettings AdSettingsFrom(const CommandLineOptions& options);
 
 }  // namespace twofold

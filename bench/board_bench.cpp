@@ -9,7 +9,7 @@
 #include <random>
 
 #include "assets/board_scenes.h"
-#include "board/board_fixtures.h"
+#include "fixtures/board_fixtures.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/memory_preferences.h"
 

@@ -16,7 +16,7 @@
 
 #include "assets/game_assets.h"
 #include "board/board.h"
-#include "board/board_fixtures.h"
+#include "fixtures/board_fixtures.h"
 #include "platform/prefs/open_preferences.h"
 #include "platform/sdl/desktop_platform.h"
 
@@ -74,7 +74,7 @@ std::unique_ptr<DesktopPlatform> OpenOnBoard(Preferences& prefs, DesktopOptions 
     return nullptr;
   }
   RegisterGameAssets(platform->GetEngine(), AdSettings::Defaults());
-  platform->GetEngine().LoadScene("MenuGame");
+  platform->GetEngine().LoadScene(kFirstScene);
   if (!EnterBoard(*platform, 600)) {
     std::fprintf(stderr, "desktop_probe: the 4x4 board did not open\n");
     return nullptr;

@@ -1,5 +1,6 @@
 #include "ads/ad_manager.h"
 
+#include "platform/check.h"
 #include "platform/engine.h"
 
 namespace twofold {
@@ -16,6 +17,9 @@ AdmobManager::AdmobManager(const AdSettings& settings)
     : idApp(settings.appId), idAdMobBanner(settings.bannerUnit), idAdMobInterstitial(settings.interstitialUnit) {}
 
 void AdmobManager::OnCreate() {
+  TWOFOLD_CHECK(!instance || &instance->GetEngine() == &GetEngine(),
+                "an ad manager already lives in another engine; AdmobManager::instance is per process, so one "
+                "engine at a time may have one");
   if (!instance) {
     instance = Ref<AdmobManager>(this);
   } else if (instance.Get() != this) {

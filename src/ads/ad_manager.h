@@ -22,6 +22,9 @@ struct AdSettings {
 // interstitial loading. Survives scene loads; a later duplicate removes itself.
 class AdmobManager final : public Component {
  public:
+  // Per process, as the boards' ad chance reaches it from anywhere: one live engine at a time may
+  // have an ad manager, and creating one in a second engine while another engine's lives stops
+  // the program.
   static Ref<AdmobManager> instance;
 
   explicit AdmobManager(const AdSettings& settings = AdSettings::Defaults());

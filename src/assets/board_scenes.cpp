@@ -22,13 +22,6 @@ namespace {
 
 using Operation = void (BoardController::*)();
 
-// A handler that reaches the controller only while it lives.
-std::function<void()> Call(BoardController& controller, Operation operation) {
-  return [board = Ref<BoardController>(&controller), operation] {
-    if (BoardController* target = board.Get()) (target->*operation)();
-  };
-}
-
 void BuildBoardBackground(Engine& engine, const BoardVariant& variant) {
   const float width = static_cast<float>(variant.gridWidth);
   const float height = static_cast<float>(variant.gridHeight);
@@ -75,10 +68,10 @@ Ref<SceneObject> BuildPanel(SceneObject& canvas, BoardController& controller, st
   AddLabel(card, "Title", {0.0f, theme::kCardTitleOffset}, std::move(title), theme::kCardTitleFont, theme::kCardTitle);
   const float half = theme::kCardButtonSpacing / 2.0f;
   const float y = theme::kCardButtonsOffset;
-  AddButton(card, confirm.name, confirm.operation, Call(controller, confirm.handler), {-half, y},
+  AddButton(card, confirm.name, confirm.operation, HandlerOf(controller, confirm.handler), {-half, y},
             theme::kCardButtonSize, theme::kConfirmButton, confirm.caption);
-  AddButton(card, decline.name, decline.operation, Call(controller, decline.handler), {half, y}, theme::kCardButtonSize,
-            theme::kDeclineButton, decline.caption);
+  AddButton(card, decline.name, decline.operation, HandlerOf(controller, decline.handler), {half, y},
+            theme::kCardButtonSize, theme::kDeclineButton, decline.caption);
   panel.SetActive(false);
   return panel.Self();
 }
@@ -93,20 +86,20 @@ void BuildInterface(Engine& engine, BoardController& controller) {
   const float y = theme::kButtonRowY;
   const Vec2 size = theme::kSmallButtonSize;
   const float font = theme::kSmallButtonFont;
-  AddButton(canvas, "HomeButton", "_SetHome", Call(controller, &BoardController::_SetHome), {90.0f, y}, size,
+  AddButton(canvas, "HomeButton", "_SetHome", HandlerOf(controller, &BoardController::_SetHome), {90.0f, y}, size,
             theme::kButton, "Home", font);
-  AddButton(canvas, "ResetButton", "_SetReset", Call(controller, &BoardController::_SetReset), {210.0f, y}, size,
+  AddButton(canvas, "ResetButton", "_SetReset", HandlerOf(controller, &BoardController::_SetReset), {210.0f, y}, size,
             theme::kButton, "Restart", font);
-  AddButton(canvas, "UndoButton", "_CheckUndo", Call(controller, &BoardController::_CheckUndo), {330.0f, y}, size,
+  AddButton(canvas, "UndoButton", "_CheckUndo", HandlerOf(controller, &BoardController::_CheckUndo), {330.0f, y}, size,
             theme::kButton, "Undo", font);
   // The two halves of the sound toggle share a place and both start hidden; the controller shows
   // the one that matches the sound setting before its first frame. Each caption says what a press
   // does, as on the menu.
   SceneObject& soundOff =
-      AddButton(canvas, "ButtonOffSound", "_StopSoundAll", Call(controller, &BoardController::_StopSoundAll),
+      AddButton(canvas, "ButtonOffSound", "_StopSoundAll", HandlerOf(controller, &BoardController::_StopSoundAll),
                 {450.0f, y}, size, theme::kButton, "Mute", font);
   SceneObject& soundOn =
-      AddButton(canvas, "ButtonOnSound", "_PlaySoundAll", Call(controller, &BoardController::_PlaySoundAll),
+      AddButton(canvas, "ButtonOnSound", "_PlaySoundAll", HandlerOf(controller, &BoardController::_PlaySoundAll),
                 {450.0f, y}, size, theme::kButton, "Unmute", font);
   soundOff.SetActive(false);
   soundOn.SetActive(false);

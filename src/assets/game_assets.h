@@ -1,12 +1,13 @@
 #pragma once
 
 #include "ads/ad_manager.h"
+#include "menu/menu_game.h"
 #include "platform/engine.h"
 
 namespace twofold {
 
 // The scene a run starts in.
-inline constexpr const char* kFirstScene = "MenuGame";
+inline constexpr const char* kFirstScene = kMenuSceneName;
 
 // Everything the game loads by name: the tile templates, the four board scenes and the menu scene.
 void RegisterGameAssets(Engine& engine, const AdSettings& adSettings = AdSettings::Defaults());

@@ -49,11 +49,7 @@ void BuildMenu(Engine& engine) {
 
   SceneObject& controller = canvas.CreateChild("MenuController");
   MenuGame& menuGame = controller.Add<MenuGame>();
-  auto call = [menuRef = Ref<MenuGame>(&menuGame)](void (MenuGame::*operation)()) -> std::function<void()> {
-    return [menuRef, operation] {
-      if (MenuGame* target = menuRef.Get()) (target->*operation)();
-    };
-  };
+  auto call = [&menuGame](void (MenuGame::*operation)()) { return HandlerOf(menuGame, operation); };
 
   struct BoardChoice {
     const char* object;

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "ads/ad_manager.h"
+#include "menu/menu_game.h"
 #include "platform/engine.h"
 
 namespace twofold {
-
-inline constexpr const char* kMenuSceneName = "MenuGame";
 
 // Registers "MenuGame", the application's first scene: the sound manager's and the ad manager's
 // objects (both survive scene loads and remove later duplicates), the title, one button per board

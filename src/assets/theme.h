@@ -4,6 +4,7 @@
 // the builders. Interface sizes are reference-canvas pixels (540 x 960); board sizes are cells.
 
 #include "platform/color.h"
+#include "platform/layout.h"
 #include "platform/vec2.h"
 
 namespace twofold::theme {
@@ -18,7 +19,7 @@ inline constexpr Color kEmptyCell{204, 212, 208};
 
 // Screen.
 inline constexpr Color kClear{241, 239, 232};
-inline constexpr float kBannerStrip = 60.0f;  // bottom strip kept free for the ad banner
+inline constexpr float kBannerStrip = CanvasSpace::kBannerHeight;  // bottom strip kept free for the ad banner
 inline constexpr Vec2 kBoardAreaCenter{270.0f, 410.0f};
 inline constexpr Vec2 kBoardAreaSize{500.0f, 560.0f};
 

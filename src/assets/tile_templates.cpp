@@ -10,9 +10,8 @@
 namespace twofold {
 
 std::optional<int32_t> TileValueOfTemplate(std::string_view name) {
-  constexpr std::string_view kPrefix = "Tile_";
-  if (!name.starts_with(kPrefix)) return std::nullopt;
-  const std::string_view digits = name.substr(kPrefix.size());
+  if (!name.starts_with(kTileTemplatePrefix)) return std::nullopt;
+  const std::string_view digits = name.substr(kTileTemplatePrefix.size());
   // Ten digits hold every value up to 2^30; a leading zero is another spelling, not the value.
   if (digits.empty() || digits.size() > 10 || digits.front() == '0') return std::nullopt;
   int64_t value = 0;

@@ -3,7 +3,7 @@
 // The board rules of one board controller.
 //   Board          - the controller's fields and the rules: grid, move and merge, slide, spawn and
 //                    pop-in, game over, undo. The scene side (turn cycle, input, score labels,
-//                    panels) is BoardController in boardscene/.
+//                    panels, sounds) is BoardController in boardscene/, reached through the hooks.
 // Implementation by concern: board.cpp (grid), move.cpp, slide.cpp, spawn.cpp, game_over.cpp,
 // undo.cpp.
 
@@ -14,7 +14,6 @@
 #include "board/board_variant.h"
 #include "board/tile.h"
 #include "platform/component.h"
-#include "platform/drawables.h"
 #include "platform/frame_task.h"
 #include "platform/ref.h"
 #include "platform/scene_object.h"
@@ -26,14 +25,6 @@ class Board : public Component {
  public:
   enum class State : int32_t { Loaded = 0, WaitingForInput = 1, CheckingMatches = 2, GameOver = 3 };
 
-  // Supplied by the scene.
-  Ref<SceneObject> gameOverPanel;
-  Ref<SceneObject> resetPanel;
-  Ref<SceneObject> homePanel;
-  Ref<SceneObject> buttonOffSound;
-  Ref<SceneObject> buttonOnSound;
-  Ref<TextLabel> gameScoreText;
-  Ref<TextLabel> HighScoreText;
   // The game in progress.
   int32_t score = 0;
   float minSwipeDistance = 10.0f;
@@ -68,6 +59,10 @@ class Board : public Component {
                          Vec2 initialPosition, Vec2 finalPosition);
 
   bool CheckGameOver();
+  // No slide or pop-in runs and the board waits for a swipe or is over: a script may look now.
+  bool Settled() const {
+    return numberOfCoroutinesRuning == 0 && (state == State::WaitingForInput || state == State::GameOver);
+  }
 
   // Undo.
   void StorePreviousTiles();
@@ -84,7 +79,12 @@ class Board : public Component {
 
  protected:
   Board(const BoardVariant& variant, BoardClassState& classState) : variant_(&variant), classState_(&classState) {}
+  // The scene's side of the rules, each at its point: the score changed; a merge completed (after
+  // the best and the score); an undo was asked in a state that takes it (before the rules look
+  // at whether a first move was made).
   virtual void UpdateScore() = 0;
+  virtual void MergeCompleted() = 0;
+  virtual void UndoAsked() = 0;
 
  private:
   bool MoveTile(SceneObject& tile, Vec2 direction);

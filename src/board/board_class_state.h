@@ -6,6 +6,7 @@
 #include "board/board_variant.h"
 #include "board/no_a_tile.h"
 #include "platform/check.h"
+#include "platform/engine_claim.h"
 #include "platform/ref.h"
 #include "platform/scene_object.h"
 
@@ -35,7 +36,9 @@ class CellArray {
 
 // What belongs to a board size rather than to one board controller: made at the first use of the
 // size and kept until the process ends, across reloads of the board's scene. A cell refers to its
-// tile without owning it; a tile of an earlier scene reads as empty.
+// tile without owning it; a tile of an earlier scene reads as empty. So it is per process, and one
+// live engine at a time may use a size: a board controller takes `user` when it is created, and a
+// second engine that creates a board of a size while the engine that used it lives is stopped.
 struct BoardClassState {
   explicit BoardClassState(const BoardVariant& variant)
       : gridWidth(variant.gridWidth),
@@ -47,6 +50,7 @@ struct BoardClassState {
   const int gridHeight;
   CellArray<Ref<SceneObject>> grid;
   CellArray<std::optional<NoATile>> previousGrid;  // empty entry: empty cell
+  EngineClaim user;
 };
 
 }  // namespace twofold

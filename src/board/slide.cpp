@@ -1,7 +1,6 @@
 #include "board/board.h"
 #include "platform/check.h"
 #include "platform/engine.h"
-#include "sound/sounds.h"
 
 namespace twofold {
 
@@ -45,7 +44,7 @@ TaskId Board::CompleteMerge(SceneObject& mergingTile, const Tile& record) {
   plannedMergePoints_ -= doubled;
   SetHighScore(score);
   UpdateScore();
-  PlayTileSound();
+  MergeCompleted();
 
   const Vec3 at = mergingTile.LocalPosition();
   Ref<SceneObject> created = engine.Instantiate(name, {at.x, at.y, 0.0f}, &Object());

@@ -28,7 +28,7 @@ void Board::GenerateNewTile(int32_t howMany) {
     std::optional<Vec2> cell = GetRandomLocationForNewTile();
     if (!cell) return;
     const float draw = engine.Random().Range(0.0f, 1.0f);
-    const char* name = draw > kFourTileThreshold ? "Tile_4" : "Tile_2";
+    const std::string name = TileTemplateName(draw > kFourTileThreshold ? 4 : 2);
     Ref<SceneObject> tile = engine.Instantiate(name, {cell->x, cell->y, 0.0f}, &Object());
     TWOFOLD_CHECK(tile, "the scene registered no tile templates; the board needs Tile_2 and Tile_4");
     const Vec2 p = tile->LocalPosition().XY();

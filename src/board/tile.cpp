@@ -10,6 +10,6 @@ Tile& TileRecord(SceneObject& tile) {
   return *record;
 }
 
-std::string TileTemplateName(int64_t value) { return "Tile_" + std::to_string(value); }
+std::string TileTemplateName(int64_t value) { return std::string(kTileTemplatePrefix) + std::to_string(value); }
 
 }  // namespace twofold

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/component.h"
 #include "platform/ref.h"
@@ -27,7 +28,8 @@ class Tile final : public Component {
 // The record of a board root's child. Every child of a board root is a tile.
 Tile& TileRecord(SceneObject& tile);
 
-// Tile templates are named "Tile_" followed by the value in decimal digits.
+// Tile templates are named kTileTemplatePrefix followed by the value in decimal digits.
+inline constexpr std::string_view kTileTemplatePrefix = "Tile_";
 std::string TileTemplateName(int64_t value);
 
 }  // namespace twofold

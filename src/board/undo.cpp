@@ -1,6 +1,5 @@
 #include "board/board.h"
 #include "platform/engine.h"
-#include "sound/sounds.h"
 
 namespace twofold {
 
@@ -22,8 +21,7 @@ void Board::_CheckUndo() {
 }
 
 void Board::Undo() {
-  if (SceneObject* panel = gameOverPanel.Get()) panel->SetActive(false);
-  PlayButtonSound();
+  UndoAsked();
   if (!madeFirstMove) return;
   score = previousScore;
   UpdateScore();

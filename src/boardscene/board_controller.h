@@ -7,12 +7,24 @@
 #include <optional>
 
 #include "board/board.h"
+#include "platform/drawables.h"
+#include "platform/ref.h"
+#include "platform/scene_object.h"
 #include "platform/vec2.h"
 
 namespace twofold {
 
 class BoardController : public Board {
  public:
+  // Supplied by the scene.
+  Ref<SceneObject> gameOverPanel;
+  Ref<SceneObject> resetPanel;
+  Ref<SceneObject> homePanel;
+  Ref<SceneObject> buttonOffSound;
+  Ref<SceneObject> buttonOnSound;
+  Ref<TextLabel> gameScoreText;
+  Ref<TextLabel> HighScoreText;
+
   using Board::SetHighScore;
   void SetHighScore(int32_t value) override;
 
@@ -38,6 +50,8 @@ class BoardController : public Board {
 
  private:
   void UpdateScore() override;
+  void MergeCompleted() override;
+  void UndoAsked() override;
   void SetUpScore();
   void NoteTouchStart();
 };

@@ -2,12 +2,20 @@
 
 namespace twofold {
 
+namespace {
+
+// The controller of the first size in `Sizes` whose variant is named `variantName`.
+template <class... Sizes>
+BoardController* AddSizeNamed(SceneObject& boardRoot, std::string_view variantName) {
+  BoardController* added = nullptr;
+  ((added == nullptr&& Sizes::kSize.name == variantName ? added = &boardRoot.Add<Sizes>() : added), ...);
+  return added;
+}
+
+}  // namespace
+
 BoardController* AddBoardController(SceneObject& boardRoot, std::string_view variantName) {
-  if (variantName == kGrid3x3Variant.name) return &boardRoot.Add<Grid3x3>();
-  if (variantName == kGrid3x4Variant.name) return &boardRoot.Add<Grid3x4>();
-  if (variantName == kGrid4x3Variant.name) return &boardRoot.Add<Grid4x3>();
-  if (variantName == kGrid4x4Variant.name) return &boardRoot.Add<Grid4x4>();
-  return nullptr;
+  return AddSizeNamed<Grid3x3, Grid3x4, Grid4x3, Grid4x4>(boardRoot, variantName);
 }
 
 }  // namespace twofold

@@ -7,10 +7,12 @@
 namespace twofold {
 
 // A board size: its controller keeps the size's own class-level grid and undo snapshot, made at
-// the first use of the size and kept for the whole process, across scene reloads.
+// the first use of the size and kept for the whole process, across scene reloads; one live engine
+// at a time may use it (BoardClassState).
 template <const BoardVariant& kVariant>
 class SizedBoard : public BoardController {
  public:
+  static constexpr const BoardVariant& kSize = kVariant;
   static BoardClassState& Class() {
     static BoardClassState state(kVariant);
     return state;

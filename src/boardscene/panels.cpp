@@ -1,15 +1,10 @@
 #include "ads/ad_manager.h"
 #include "boardscene/board_controller.h"
+#include "menu/menu_game.h"
 #include "platform/engine.h"
 #include "sound/sounds.h"
 
 namespace twofold {
-
-namespace {
-void SetShown(const Ref<SceneObject>& object, bool shown) {
-  if (SceneObject* target = object.Get()) target->SetActive(shown);
-}
-}  // namespace
 
 void BoardController::_SetHome() {
   TakeAdChance(GetEngine());
@@ -34,7 +29,7 @@ void BoardController::_ClosePanel() {
 void BoardController::_BackHome() {
   // The time scale is global and outlives the scene: the menu must start at normal speed.
   GetEngine().SetTimeScale(1.0f);
-  GetEngine().LoadScene("MenuGame");
+  GetEngine().LoadScene(kMenuSceneName);
 }
 
 void BoardController::_PlayAgain() {

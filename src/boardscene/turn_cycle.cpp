@@ -5,6 +5,9 @@
 namespace twofold {
 
 void BoardController::OnCreate() {
+  ClassState().user.Take(GetEngine(),
+                         "a board of this size already runs in another live engine; its grid is per process, so "
+                         "one engine at a time may use a board size");
   state = State::Loaded;
   SetUpScore();
 }

@@ -8,6 +8,9 @@
 
 namespace twofold {
 
+// The menu's scene: the first scene of a run, and where a board's home button goes.
+inline constexpr const char* kMenuSceneName = "MenuGame";
+
 // The menu's controller: opens the four boards, carries the menu's sound toggle, and quits the
 // application on Escape. Holds no game state.
 class MenuGame final : public Component {

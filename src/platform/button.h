@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "platform/component.h"
+#include "platform/ref.h"
 #include "platform/vec2.h"
 
 namespace twofold {
@@ -26,5 +28,15 @@ class Button final : public Component {
   std::string operation_;
   std::function<void()> handler_;
 };
+
+// A button handler that runs `operation` on `component` while the component lives, and does
+// nothing once it is gone.
+template <class C, class Base>
+std::function<void()> HandlerOf(C& component, void (Base::*operation)()) {
+  static_assert(std::is_base_of_v<Base, C>, "the operation must be one of the component's own");
+  return [target = Ref<C>(&component), operation] {
+    if (C* live = target.Get()) (live->*operation)();
+  };
+}
 
 }  // namespace twofold

@@ -113,7 +113,6 @@ void Engine::RunFrame(float realSeconds) {
   TWOFOLD_CHECK(!inFrame_, "RunFrame called from inside a frame");
   if (!pendingScene_.empty()) ApplySceneLoad();
   inFrame_ = true;
-  ++frameCount_;
   frameTime_ = realSeconds * timeScale_;
   scheduler_.BeginFrame();
 

@@ -49,6 +49,9 @@ class Engine {
   DevLog& Log() const { return *services_.log; }
   AppControl& App() const { return *services_.app; }
   AdSdk& Ads() const { return *services_.ads; }
+  // Reads as empty once this engine is gone, so per-process state can tell whether the engine
+  // that used it still lives (see EngineClaim).
+  Ref<Handled> Presence() { return Ref<Handled>(&presence_); }
 
   // Objects. A new object is a root unless a parent is given.
   SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
@@ -63,8 +66,6 @@ class Engine {
 
   // The frame. `realSeconds` is the real time since the previous frame.
   void RunFrame(float realSeconds);
-  bool InFrame() const { return inFrame_; }
-  uint64_t FrameCount() const { return frameCount_; }
   // Real time since the previous frame times the time scale, fixed for the whole frame.
   float FrameTime() const { return frameTime_; }
   float TimeScale() const { return timeScale_; }
@@ -107,13 +108,13 @@ class Engine {
   std::vector<std::unique_ptr<SceneObject>>& SiblingsOf(SceneObject* parent);
 
   Services services_;
+  Handled presence_;
   TaskScheduler scheduler_;
   std::vector<std::unique_ptr<SceneObject>> roots_;
 
   InputSnapshot input_;
   float timeScale_ = 1.0f;
   float frameTime_ = 0.0f;
-  uint64_t frameCount_ = 0;
   bool inFrame_ = false;
 
   int buildDepth_ = 0;

@@ -40,11 +40,6 @@ bool TaskRunner::IsRunning(TaskId task) const {
   return std::find(tasks_.begin(), tasks_.end(), task) != tasks_.end() && scheduler_->IsAlive(task);
 }
 
-int TaskRunner::RunningCount() const {
-  return static_cast<int>(
-      std::count_if(tasks_.begin(), tasks_.end(), [this](TaskId id) { return scheduler_->IsAlive(id); }));
-}
-
 void TaskRunner::StopAll() {
   std::vector<TaskId> tasks;
   tasks.swap(tasks_);

@@ -89,7 +89,6 @@ class TaskRunner {
   // Runs the task's first step now, inside this call.
   TaskId Start(FrameTask task);
   bool IsRunning(TaskId task) const;
-  int RunningCount() const;
   void StopAll();
 
  private:

@@ -12,6 +12,8 @@ namespace twofold {
 class CanvasSpace final : public Component {
  public:
   static constexpr Vec2 kReferenceSize{540.0f, 960.0f};
+  // The strip at the bottom of the canvas that the interface keeps free for the ad banner.
+  static constexpr float kBannerHeight = 60.0f;
 };
 
 // Shows world space (everything not under a CanvasSpace root): the world rectangle centred on

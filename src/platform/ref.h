@@ -89,15 +89,7 @@ class Ref {
  private:
   template <class U>
   friend class Ref;
-  template <class To, class From>
-  friend Ref<To> RefCast(const Ref<From>& from);
   detail::SlotTable::Id id_{};
 };
-
-// Downcast of a handle; empty when the target is gone or is not a To.
-template <class To, class From>
-Ref<To> RefCast(const Ref<From>& from) {
-  return Ref<To>(dynamic_cast<To*>(from.Get()));
-}
 
 }  // namespace twofold

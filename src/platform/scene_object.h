@@ -96,6 +96,11 @@ class SceneObject final : public Handled {
 
 namespace twofold {
 
+// Shows or hides the object of `object` if it still lives; nothing otherwise.
+inline void SetShown(const Ref<SceneObject>& object, bool shown) {
+  if (SceneObject* target = object.Get()) target->SetActive(shown);
+}
+
 template <class T, class... Args>
 T& SceneObject::Add(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "only components can be added to a scene object");

@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "board/board_fixtures.h"
+#include "fixtures/board_fixtures.h"
+#include "platform/quoted.h"
 #include "scenario/script_args.h"
 
 namespace twofold {
@@ -15,15 +16,6 @@ namespace {
 constexpr int64_t kMaxFrames = 10000000;
 constexpr float kSwipeStart = 400.0f;
 constexpr float kNamedSwipeLength = 100.0f;
-
-std::string Quoted(std::string_view word) {
-  std::string text;
-  text.reserve(word.size() + 2);
-  text += '"';
-  text.append(word);
-  text += '"';
-  return text;
-}
 
 bool CountIs(const ScriptArgs& args, size_t count, std::string& error, std::string_view usage) {
   if (args.size() == count) return true;
@@ -105,11 +97,6 @@ ScriptAction Frames(const ScriptArgs& args, const ScriptEnvironment&, std::strin
   };
 }
 
-bool Settled(const Board& board) {
-  return board.numberOfCoroutinesRuning == 0 &&
-         (board.state == Board::State::WaitingForInput || board.state == Board::State::GameOver);
-}
-
 ScriptAction Settle(const ScriptArgs& args, const ScriptEnvironment&, std::string& error) {
   if (!CountIs(args, 0, error, "settle")) return {};
   return [](ScriptContext& context) {
@@ -117,7 +104,7 @@ ScriptAction Settle(const ScriptArgs& args, const ScriptEnvironment&, std::strin
     for (int frames = 0;; ++frames) {
       // A scene load that has not yet taken effect still shows the board that is leaving.
       Board* board = engine.SceneLoadPending() ? nullptr : FindBoard(engine);
-      if (board != nullptr && Settled(*board)) return StepResult::Continue();
+      if (board != nullptr && board->Settled()) return StepResult::Continue();
       if (board == nullptr && !engine.SceneLoadPending() && frames > 0) {
         return StepResult::Fail("settle: the scene has no board");
       }
@@ -256,7 +243,7 @@ ScriptAction Print(const ScriptArgs& args, const ScriptEnvironment&, std::string
   return [](ScriptContext& context) {
     Engine& engine = context.host.GetEngine();
     const std::string scene = engine.CurrentScene().empty() ? "none" : engine.CurrentScene();
-    Board* board = FindBoard(engine);
+    BoardController* board = FindBoard(engine);
     if (board == nullptr) {
       context.print(scene + " -");
       return StepResult::Continue();

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "board/board_fixtures.h"
+#include "fixtures/board_fixtures.h"
 #include "sound/sounds.h"
 
 namespace twofold {
@@ -17,7 +17,7 @@ std::string TimeScaleText(float scale) {
 }
 
 std::string ShownPanels(Engine& engine) {
-  const Board* board = FindBoard(engine);
+  const BoardController* board = FindBoard(engine);
   if (board == nullptr) return "none";
   const std::pair<const Ref<SceneObject>*, const char*> panels[] = {
       {&board->homePanel, "home"}, {&board->resetPanel, "reset"}, {&board->gameOverPanel, "gameover"}};

@@ -10,7 +10,8 @@
 namespace twofold {
 
 // What a scenario script drives: a backend that runs the engine one frame at a time with scripted
-// input. The headless backend implements it now; a windowed backend can run the same scripts.
+// input. HeadlessHost runs scripts on the headless backend, SdlScriptHost (scenario/window/) in
+// the desktop window.
 class ScriptHost {
  public:
   virtual ~ScriptHost() = default;

@@ -1,5 +1,6 @@
 #include "sound/sounds.h"
 
+#include "platform/check.h"
 #include "platform/engine.h"
 
 namespace twofold {
@@ -12,6 +13,9 @@ void Sounds::OnCreate() {
 }
 
 void Sounds::_MakeSingleInstance() {
+  TWOFOLD_CHECK(!instance || &instance->GetEngine() == &GetEngine(),
+                "a sound manager already lives in another engine; Sounds::instance is per process, so one "
+                "engine at a time may have one");
   if (instance && instance.Get() != this) {
     // This object goes now, with its audio player; nothing of it may run after this line.
     GetEngine().DestroyNow(Object());
@@ -60,10 +64,6 @@ void PlayTileSound() {
 }
 
 namespace {
-void SetShown(const Ref<SceneObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
 // The button sound first: switching sound off still clicks, and the mute follows next frame.
 void SwitchSound(bool soundOff, const Ref<SceneObject>& buttonOffSound, const Ref<SceneObject>& buttonOnSound) {
   if (!Sounds::instance) return;

@@ -11,6 +11,8 @@ namespace twofold {
 // while sound is switched off. Survives scene loads; a later duplicate removes itself.
 class Sounds final : public Component {
  public:
+  // Per process, as the boards reach it from anywhere: one live engine at a time may have a sound
+  // manager, and creating one in a second engine while another engine's lives stops the program.
   static Ref<Sounds> instance;
 
   const AudioClip* tile = nullptr;

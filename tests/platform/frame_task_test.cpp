@@ -32,6 +32,17 @@ FrameTask Waiter(std::vector<std::string>* journal, TaskId target) {
   journal->push_back("waiter:after");
 }
 
+// Waits a frame, then starts a child task from its second step and waits for it to end.
+FrameTask Parent(std::vector<std::string>* journal, TaskRunner* runner, int* live) {
+  journal->push_back("a:0");
+  co_await NextFrame();
+  TaskId child = runner->Start(Steps(journal, "t", 1, live));
+  co_await WaitFor(child);
+  journal->push_back("a:resumed");
+  co_await NextFrame();
+  journal->push_back("a:end");
+}
+
 class FrameTaskTest : public EngineTest {
  protected:
   void SetUp() override {
@@ -84,6 +95,20 @@ TEST_F(FrameTaskTest, TasksTakeTheirStepsInStartOrder) {
   journal.clear();
   platform.RunFrames(1);
   EXPECT_THAT(journal, ElementsAre("first:other", "every:owner", "every:other", "a:1", "b:1", "c:1"));
+}
+
+TEST_F(FrameTaskTest, TasksResumeInStartOrderWhateverOrderTheyBeganWaitingIn) {
+  // Serials: a, then b, then the child t that a starts in the first frame. In the second frame t
+  // began waiting before b but steps after it; a, resumed by t's end, then waits after b, yet
+  // takes its step before b in the third frame.
+  owner->Tasks().Start(Parent(&journal, &owner->Tasks(), &live));
+  owner->Tasks().Start(Steps(&journal, "b", 3, &live));
+  Frame();
+  Frame();
+  Frame();
+  EXPECT_THAT(journal, ElementsAre("a:0", "b:0", "--", "every:owner", "t:0", "b:1", "--", "every:owner", "b:2", "t:end",
+                                   "a:resumed", "--", "every:owner", "a:end", "b:end"));
+  EXPECT_EQ(live, 0);
 }
 
 TEST_F(FrameTaskTest, TaskStartedDuringTheTaskPhaseStepsAgainOnlyNextFrame) {

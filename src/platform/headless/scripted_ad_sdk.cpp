@@ -33,13 +33,6 @@ void ScriptedAdSdk::CompletePendingLoads(bool success) {
   }
 }
 
-int ScriptedAdSdk::PendingLoadCount() const {
-  int count = 0;
-  for (const auto& ad : interstitials) count += ad->state == LoadState::Loading;
-  for (const auto& banner : banners) count += banner->state == LoadState::Loading;
-  return count;
-}
-
 void ScriptedAdSdk::Interstitial::Load(const AdRequest&) {
   state = LoadState::Loading;
   sdk_->Trace("load-interstitial");

@@ -24,7 +24,6 @@ class ScriptedAdSdk final : public AdSdk {
 
   // Finishes every load still in flight, all with the same outcome.
   void CompletePendingLoads(bool success);
-  int PendingLoadCount() const;
 
   int initialiseCalls = 0;
   std::string appId;

@@ -5,14 +5,13 @@
 #include "platform/prefs/set_aside.h"
 #include "platform/prefs/sqlite_preferences.h"
 #include "platform/prefs/store_file.h"
+#include "platform/quoted.h"
 
 namespace twofold {
 
 namespace {
 
 constexpr char kNotSaved[] = "nothing is saved this run.";
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::unique_ptr<Preferences> InMemory(Connection db, const std::string& label, const MessageSink& sink) {
   std::string problem;

@@ -3,6 +3,8 @@
 #include <climits>
 #include <limits>
 
+#include "platform/quoted.h"
+
 namespace twofold {
 
 namespace {
@@ -24,13 +26,6 @@ bool BindKey(sqlite3_stmt* statement, std::string_view key) {
   if (key.size() > static_cast<size_t>(INT_MAX)) return false;
   const char* text = key.data() != nullptr ? key.data() : "";
   return sqlite3_bind_text(statement, 1, text, static_cast<int>(key.size()), SQLITE_STATIC) == SQLITE_OK;
-}
-
-std::string Quoted(std::string_view text) {
-  std::string quoted = "\"";
-  quoted += text;
-  quoted += '"';
-  return quoted;
 }
 
 std::string DescribeValue(sqlite3_stmt* row) {

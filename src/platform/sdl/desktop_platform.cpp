@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/draw/hit_test.h"
+#include "platform/draw/sleep_rule.h"
 #include "platform/sdl/font_finder.h"
-#include "platform/sdl/hit_test.h"
 #include "platform/sdl/screenshot.h"
-#include "platform/sdl/sleep_rule.h"
 
 namespace twofold {
 
@@ -63,7 +63,7 @@ void DesktopPlatform::PumpEvents() {
   }
 }
 
-bool DesktopPlatform::StepFrame(const std::string* screenshotPath, std::string* problem) {
+bool DesktopPlatform::StepFrame(Shot* shot) {
   PumpEvents();
   double seconds = scriptFrameSeconds_;
   if (options_.scripted) {
@@ -88,12 +88,11 @@ bool DesktopPlatform::StepFrame(const std::string* screenshotPath, std::string* 
   const bool same = next.SamePicture(shown_);
   unchangedFrames_ = same ? unchangedFrames_ + 1 : 0;
   const bool redraw = events_.TakeRedraw();
-  const bool draw = !same || redraw || options_.scripted || screenshotPath != nullptr;
-  bool saved = true;
+  const bool draw = !same || redraw || options_.scripted || shot != nullptr;
   if (draw) {
     // After a redraw request (a new window surface, say) the pixels on screen are not known.
     renderer_.Draw(next, redraw ? nullptr : &shown_);
-    if (screenshotPath != nullptr) saved = SaveScreenshotPng(window_->Renderer(), *screenshotPath, problem);
+    if (shot != nullptr) shot->saved = SaveScreenshotPng(window_->Renderer(), shot->path, &shot->problem);
     SDL_RenderPresent(window_->Renderer());
   }
   shown_ = std::move(next);
@@ -101,7 +100,6 @@ bool DesktopPlatform::StepFrame(const std::string* screenshotPath, std::string* 
   // Opening the audio device waits for the sound system; the first picture comes first.
   if (draw) audio_.Start();
   audio_.Tick();
-  if (screenshotPath != nullptr) return saved;
   return draw;
 }
 
@@ -139,7 +137,7 @@ void DesktopPlatform::SleepIfQuiet(bool sleepAllowed) {
 
 void DesktopPlatform::Run() {
   while (!QuitRequested()) {
-    const bool presented = StepFrame(nullptr, nullptr);
+    const bool presented = StepFrame();
     if (QuitRequested()) break;
     KeepPace(presented);
     SleepIfQuiet(/*sleepAllowed=*/true);
@@ -147,15 +145,21 @@ void DesktopPlatform::Run() {
 }
 
 void DesktopPlatform::Frame() {
-  const bool presented = StepFrame(nullptr, nullptr);
+  const bool presented = StepFrame();
   if (!options_.scripted) KeepPace(presented);
 }
 
 bool DesktopPlatform::RunFrames(int count, const std::string& screenshotPath, std::string* problem) {
   for (int i = 0; i < count && !QuitRequested(); ++i) {
     const bool last = i + 1 == count;
-    if (last && !screenshotPath.empty()) return StepFrame(&screenshotPath, problem);
-    const bool presented = StepFrame(nullptr, nullptr);
+    if (last && !screenshotPath.empty()) {
+      Shot shot;
+      shot.path = screenshotPath;
+      StepFrame(&shot);
+      if (!shot.saved && problem != nullptr) *problem = shot.problem;
+      return shot.saved;
+    }
+    const bool presented = StepFrame();
     if (!last && !options_.scripted) KeepPace(presented);
   }
   return true;

@@ -11,14 +11,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/draw/draw_frame.h"
+#include "platform/draw/frame_pacer.h"
 #include "platform/engine.h"
 #include "platform/random.h"
 #include "platform/sdl/desktop_audio.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/desktop_window.h"
-#include "platform/sdl/draw_frame.h"
 #include "platform/sdl/event_router.h"
-#include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/frame_renderer.h"
 #include "platform/sdl/text_cache.h"
 #include "platform/standin_ads/standin_ad_network.h"
@@ -69,8 +69,14 @@ class DesktopPlatform {
   DesktopPlatform(Preferences& preferences, const DesktopOptions& options, std::unique_ptr<DesktopWindow> window,
                   std::unique_ptr<TextCache> text);
   void PumpEvents();
+  // A PNG asked of a frame: the frame is drawn whatever changed, then written to `path`.
+  struct Shot {
+    std::string path;
+    bool saved = false;
+    std::string problem;  // why it was not saved
+  };
   // Runs and draws one frame; true when it presented a changed picture.
-  bool StepFrame(const std::string* screenshotPath, std::string* problem);
+  bool StepFrame(Shot* shot = nullptr);
   void KeepPace(bool presented);
   void SleepIfQuiet(bool sleepAllowed);
   double Now() const;

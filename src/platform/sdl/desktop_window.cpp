@@ -173,6 +173,4 @@ void DesktopWindow::StopVsync() {
   vsync_ = false;
 }
 
-void DesktopWindow::FullScreenOff() { SDL_SetWindowFullscreen(window_, 0); }
-
 }  // namespace twofold

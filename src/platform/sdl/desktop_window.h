@@ -31,7 +31,6 @@ class DesktopWindow {
   // The renderer was given vsync: a hardware renderer on a display of about 60 Hz.
   bool VsyncRequested() const { return vsync_; }
   void StopVsync();
-  void FullScreenOff();
 
  private:
   DesktopWindow(SDL_Window* window, SDL_Renderer* renderer, bool vsync)

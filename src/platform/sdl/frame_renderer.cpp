@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/sdl/damage.h"
-#include "platform/sdl/occlusion.h"
+#include "platform/draw/damage.h"
+#include "platform/draw/occlusion.h"
 #include "platform/sdl/rounded_rect_parts.h"
 
 namespace twofold {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "platform/draw/draw_frame.h"
 #include "platform/sdl/corner_cache.h"
-#include "platform/sdl/draw_frame.h"
 #include "platform/sdl/text_cache.h"
 
 namespace twofold {

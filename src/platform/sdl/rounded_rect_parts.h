@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/sdl/canvas_mapping.h"
+#include "platform/draw/canvas_mapping.h"
 
 namespace twofold {
 

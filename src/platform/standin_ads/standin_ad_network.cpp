@@ -13,9 +13,6 @@ namespace twofold {
 
 namespace {
 
-// Reference-canvas pixels the interface keeps free for the banner.
-constexpr float kBannerReferenceHeight = 60.0f;
-
 // One ad's request: whether it is in flight, and how and when it ends.
 class PendingLoad {
  public:
@@ -126,7 +123,7 @@ int StandinAdNetwork::BannerHeightPixels(int screenWidth, int screenHeight) cons
   if (screenWidth <= 0 || screenHeight <= 0) return 0;
   const float scale = std::min(static_cast<float>(screenWidth) / CanvasSpace::kReferenceSize.x,
                                static_cast<float>(screenHeight) / CanvasSpace::kReferenceSize.y);
-  return static_cast<int>(std::lround(kBannerReferenceHeight * scale));
+  return static_cast<int>(std::lround(CanvasSpace::kBannerHeight * scale));
 }
 
 bool StandinAdNetwork::InterstitialShowing() const { return onScreen_ != nullptr; }

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw/ad_overlay.h"
 #include "platform/services.h"
-#include "platform/standin_ads/ad_overlay.h"
 
 namespace twofold {
 
@@ -43,7 +43,6 @@ class StandinAdNetwork final : public AdSdk, public AdOverlay {
   void CloseInterstitial() override;
   std::optional<AdClock::time_point> NextDue() const override;
 
-  bool Initialised() const { return initialised_; }
   // Applies to loads requested from now on; a load in flight keeps its outcome.
   void SetOffline(bool offline) { options_.offline = offline; }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scene_fixture.h"
+#include "platform/draw/scene_fixture.h"
 
 namespace twofold {
 namespace {

@@ -1,0 +1,110 @@
+#include "platform/draw/ad_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace twofold {
+
+namespace {
+
+namespace look {
+constexpr Color kBannerFill{255, 255, 255};
+constexpr Color kBannerRule{0, 0, 0, 28};
+constexpr Color kBadgeFill{242, 177, 52};
+constexpr Color kBadgeText{255, 255, 255};
+constexpr Color kBannerText{112, 124, 126};
+constexpr Color kDim{20, 26, 28, 200};
+constexpr Color kCardFill{255, 255, 255};
+constexpr Color kPictureFill{226, 233, 231};
+constexpr Color kTitle{70, 86, 90};
+constexpr Color kCaption{128, 146, 148};
+constexpr Color kCloseFill{96, 122, 128};
+constexpr Color kCloseText{250, 250, 246};
+}  // namespace look
+
+class Emitter {
+ public:
+  Emitter(DrawFrame& frame, float scale) : frame_(frame), scale_(scale) {}
+
+  // Sizes in reference pixels around a centre in output pixels.
+  PixelRect Rect(Vec2 center, Vec2 size, float radius, Color color) {
+    DrawCommand command;
+    command.kind = DrawKind::Rect;
+    command.rect = {std::round(center.x - size.x * scale_ * 0.5f), std::round(center.y - size.y * scale_ * 0.5f),
+                    std::round(size.x * scale_), std::round(size.y * scale_)};
+    command.radius = radius * scale_;
+    command.color = color;
+    frame_.commands.push_back(command);
+    return command.rect;
+  }
+  void Fill(PixelRect rect, Color color) {
+    DrawCommand command;
+    command.kind = DrawKind::Rect;
+    command.rect = rect;
+    command.color = color;
+    frame_.commands.push_back(command);
+  }
+  void Text(Vec2 anchor, const char* text, float size, Color color, TextAlign align = TextAlign::Center) {
+    const int pixelSize = static_cast<int>(std::lround(size * scale_));
+    if (pixelSize < 1) return;
+    DrawCommand command;
+    command.kind = DrawKind::Text;
+    command.rect = {anchor.x, anchor.y, 0.0f, 0.0f};
+    command.color = color;
+    command.text = text;
+    command.pixelSize = pixelSize;
+    command.align = align;
+    frame_.commands.push_back(command);
+  }
+  void Block(PixelRect rect) { frame_.regions.push_back({rect, {}}); }
+
+ private:
+  DrawFrame& frame_;
+  float scale_;
+};
+
+void AppendBanner(Emitter& emit, float width, float height, float bannerHeight, float scale) {
+  const PixelRect strip{0.0f, height - bannerHeight, width, bannerHeight};
+  emit.Fill(strip, look::kBannerFill);
+  emit.Fill({0.0f, strip.y, width, std::max(1.0f, std::round(scale))}, look::kBannerRule);
+  const float middle = strip.y + bannerHeight * 0.5f;
+  const float badgeX = width * 0.5f - 96.0f * scale;
+  emit.Rect({badgeX, middle}, {40.0f, 24.0f}, 6.0f, look::kBadgeFill);
+  emit.Text({badgeX, middle}, "Ad", 15.0f, look::kBadgeText);
+  emit.Text({badgeX + 32.0f * scale, middle}, "Stand-in banner", 20.0f, look::kBannerText, TextAlign::Left);
+  emit.Block(strip);
+}
+
+void AppendInterstitial(DrawFrame& frame, Emitter& emit, const CanvasFit& fit) {
+  const float width = static_cast<float>(fit.OutputWidth());
+  const float height = static_cast<float>(fit.OutputHeight());
+  const float scale = fit.Scale();
+  const PixelRect whole{0.0f, 0.0f, width, height};
+  emit.Fill(whole, look::kDim);
+  const Vec2 card = fit.ToPixels({270.0f, 480.0f});
+  emit.Rect(card, {440.0f, 600.0f}, 28.0f, look::kCardFill);
+  emit.Text({card.x, card.y - 232.0f * scale}, "Advertisement", 36.0f, look::kTitle);
+  emit.Rect({card.x, card.y - 20.0f * scale}, {360.0f, 300.0f}, 18.0f, look::kPictureFill);
+  emit.Text({card.x, card.y - 20.0f * scale}, "Your ad here", 30.0f, look::kCaption);
+  const Vec2 close{card.x, card.y + 220.0f * scale};
+  frame.interstitialClose = emit.Rect(close, {220.0f, 68.0f}, 18.0f, look::kCloseFill);
+  emit.Text(close, "Close", 30.0f, look::kCloseText);
+  frame.interstitial = true;
+  emit.Block(whole);
+}
+
+}  // namespace
+
+void AppendAdOverlay(DrawFrame& frame, AdOverlay& overlay, const CanvasFit& fit) {
+  Emitter emit(frame, fit.Scale());
+  const float width = static_cast<float>(fit.OutputWidth());
+  const float height = static_cast<float>(fit.OutputHeight());
+  if (overlay.BannerVisible()) {
+    const int bannerHeight = overlay.BannerHeightPixels(fit.OutputWidth(), fit.OutputHeight());
+    if (bannerHeight > 0) AppendBanner(emit, width, height, static_cast<float>(bannerHeight), fit.Scale());
+  }
+  if (overlay.InterstitialShowing()) AppendInterstitial(frame, emit, fit);
+}
+
+}  // namespace twofold

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/draw/ad_overlay.h"
+#include "platform/draw/canvas_mapping.h"
+#include "platform/draw/draw_frame.h"
+
+namespace twofold {
+
+// The stand-in ads above the game: the banner strip along the bottom edge of the window, across
+// its whole width, once its load has finished; a shown interstitial as a card over the dimmed
+// window with a close button. Both stop taps from reaching the game beneath.
+void AppendAdOverlay(DrawFrame& frame, AdOverlay& overlay, const CanvasFit& fit);
+
+}  // namespace twofold

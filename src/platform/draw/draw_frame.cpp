@@ -1,0 +1,182 @@
+#include "platform/draw/draw_frame.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/draw/ad_drawing.h"
+#include "platform/engine.h"
+#include "platform/layout.h"
+
+namespace twofold {
+
+namespace {
+
+// How units of one space become output pixels.
+struct SpaceMapping {
+  const CanvasFit* fit;
+  const WorldMapping* world;  // null for the canvas
+
+  Vec2 ToPixels(Vec2 point) const { return fit->ToPixels(world ? world->ToCanvas(point) : point); }
+  float PixelsPerUnit() const { return fit->Scale() * (world ? world->Scale() : 1.0f); }
+};
+
+struct Layered {
+  float z;
+  DrawCommand command;
+};
+struct LayeredRegion {
+  float z;
+  HitRegion region;
+};
+
+class FrameBuilder {
+ public:
+  FrameBuilder(const CanvasFit& fit, DrawFrame& frame) : fit_(fit), frame_(frame) {}
+
+  void Visit(SceneObject& object, const SpaceMapping& space, Ref<Button> enclosingButton) {
+    if (!object.IsActive() || object.IsMarkedForDestruction()) return;
+    const Vec3 position = object.WorldPosition();
+    const Vec2 scale = object.WorldScale();
+    const Vec2 center = space.ToPixels(position.XY());
+    const float unit = space.PixelsPerUnit();
+
+    Button* button = nullptr;
+    const RoundedRect* firstRect = nullptr;
+    for (int i = 0; i < object.ComponentCount(); ++i) {
+      Component& component = object.ComponentAt(i);
+      if (auto* found = dynamic_cast<Button*>(&component)) button = found;
+    }
+    Ref<Button> owner = button ? Ref<Button>(button) : enclosingButton;
+
+    for (int i = 0; i < object.ComponentCount(); ++i) {
+      Component& component = object.ComponentAt(i);
+      if (auto* rect = dynamic_cast<RoundedRect*>(&component)) {
+        if (firstRect == nullptr) firstRect = rect;
+        AddRect(*rect, space, center, scale, unit, position.z, owner);
+      } else if (auto* label = dynamic_cast<TextLabel*>(&component)) {
+        AddText(*label, center, scale, unit, position.z);
+      }
+    }
+    if (button != nullptr) {
+      Vec2 size = button->hitSize;
+      if ((size.x <= 0.0f || size.y <= 0.0f) && firstRect != nullptr) size = firstRect->size;
+      const Vec2 pixels{size.x * std::fabs(scale.x) * unit, size.y * std::fabs(scale.y) * unit};
+      if (pixels.x > 0.0f && pixels.y > 0.0f) {
+        regions_.push_back({position.z, {Snap(center, pixels), Ref<Button>(button)}});
+      }
+    }
+    for (int i = 0; i < object.ChildCount(); ++i) Visit(*object.Child(i), space, owner);
+  }
+
+  // Canvas roots keep scene order: everything gets the same depth, and the sort is stable.
+  void Flush(bool sortByDepth) {
+    if (sortByDepth) {
+      auto farther = [](const auto& a, const auto& b) { return a.z > b.z; };
+      std::stable_sort(items_.begin(), items_.end(), farther);
+      std::stable_sort(regions_.begin(), regions_.end(), farther);
+    }
+    for (Layered& item : items_) frame_.commands.push_back(std::move(item.command));
+    for (const LayeredRegion& item : regions_) frame_.regions.push_back(item.region);
+    items_.clear();
+    regions_.clear();
+  }
+
+ private:
+  // Edges on whole pixels keep straight edges crisp; the size is rounded on its own so a moving
+  // rectangle never changes width from one frame to the next.
+  static PixelRect Snap(Vec2 center, Vec2 size) {
+    return {std::round(center.x - size.x * 0.5f), std::round(center.y - size.y * 0.5f), std::round(size.x),
+            std::round(size.y)};
+  }
+
+  bool IsBackdrop(const RoundedRect& rect, const SpaceMapping& space, Vec2 center, Vec2 scale) const {
+    if (space.world != nullptr || rect.cornerRadius > 0.0f) return false;
+    const Vec2 reference = CanvasSpace::kReferenceSize;
+    const Vec2 covered{rect.size.x * std::fabs(scale.x), rect.size.y * std::fabs(scale.y)};
+    const Vec2 canvasCenter = fit_.ToPixels(reference * 0.5f);
+    const float tolerance = 0.5f * fit_.Scale();
+    return covered.x >= reference.x - 0.5f && covered.y >= reference.y - 0.5f &&
+           std::fabs(center.x - canvasCenter.x) <= tolerance && std::fabs(center.y - canvasCenter.y) <= tolerance;
+  }
+
+  void AddRect(const RoundedRect& rect, const SpaceMapping& space, Vec2 center, Vec2 scale, float unit, float z,
+               Ref<Button> owner) {
+    DrawCommand command;
+    command.kind = DrawKind::Rect;
+    command.color = rect.color;
+    if (IsBackdrop(rect, space, center, scale)) {
+      command.rect = {0.0f, 0.0f, static_cast<float>(fit_.OutputWidth()), static_cast<float>(fit_.OutputHeight())};
+    } else {
+      command.rect = Snap(center, {rect.size.x * std::fabs(scale.x) * unit, rect.size.y * std::fabs(scale.y) * unit});
+      command.radius = rect.cornerRadius * std::min(std::fabs(scale.x), std::fabs(scale.y)) * unit;
+    }
+    if (command.rect.w <= 0.0f || command.rect.h <= 0.0f) return;
+    regions_.push_back({z, {command.rect, owner}});
+    if (command.color.a == 0) return;
+    items_.push_back({z, std::move(command)});
+  }
+
+  void AddText(const TextLabel& label, Vec2 center, Vec2 scale, float unit, float z) {
+    if (label.Text().empty() || label.color.a == 0) return;
+    const int pixelSize = static_cast<int>(std::lround(label.fontSize * std::fabs(scale.y) * unit));
+    if (pixelSize < 1) return;
+    DrawCommand command;
+    command.kind = DrawKind::Text;
+    command.rect = {center.x, center.y, 0.0f, 0.0f};
+    command.color = label.color;
+    command.text = label.Text();
+    command.pixelSize = pixelSize;
+    command.align = label.align;
+    items_.push_back({z, std::move(command)});
+  }
+
+  const CanvasFit& fit_;
+  DrawFrame& frame_;
+  std::vector<Layered> items_;
+  std::vector<LayeredRegion> regions_;
+};
+
+const WorldView* FindWorldView(const SceneObject& object) {
+  if (!object.IsActive() || object.IsMarkedForDestruction()) return nullptr;
+  if (const WorldView* view = object.Get<WorldView>()) return view;
+  for (int i = 0; i < object.ChildCount(); ++i) {
+    if (const WorldView* view = FindWorldView(*object.Child(i))) return view;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+DrawFrame BuildDrawFrame(Engine& engine, int outputWidth, int outputHeight, AdOverlay* overlay) {
+  const CanvasFit fit(outputWidth, outputHeight);
+  DrawFrame frame;
+  frame.outputWidth = fit.OutputWidth();
+  frame.outputHeight = fit.OutputHeight();
+  frame.clearColor = kDefaultClearColor;
+
+  const WorldView* view = nullptr;
+  for (int i = 0; i < engine.RootCount() && view == nullptr; ++i) view = FindWorldView(*engine.Root(i));
+
+  FrameBuilder builder(fit, frame);
+  if (view != nullptr) {
+    frame.clearColor = view->clearColor;
+    const WorldMapping world(*view);
+    const SpaceMapping space{&fit, &world};
+    for (int i = 0; i < engine.RootCount(); ++i) {
+      SceneObject& root = *engine.Root(i);
+      if (root.Get<CanvasSpace>() == nullptr) builder.Visit(root, space, {});
+    }
+    builder.Flush(/*sortByDepth=*/true);
+  }
+  const SpaceMapping canvas{&fit, nullptr};
+  for (int i = 0; i < engine.RootCount(); ++i) {
+    SceneObject& root = *engine.Root(i);
+    if (root.Get<CanvasSpace>() != nullptr) builder.Visit(root, canvas, {});
+  }
+  builder.Flush(/*sortByDepth=*/false);
+
+  if (overlay != nullptr) AppendAdOverlay(frame, *overlay, fit);
+  return frame;
+}
+
+}  // namespace twofold

@@ -1,0 +1,292 @@
+#include "platform/draw/draw_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/draw/hit_test.h"
+#include "platform/draw/scene_fixture.h"
+
+namespace twofold {
+namespace {
+
+using testing::FakeOverlay;
+using testing::SceneTest;
+
+constexpr Color kFace{200, 100, 50};
+
+std::vector<DrawCommand> OfKind(const DrawFrame& frame, DrawKind kind) {
+  std::vector<DrawCommand> found;
+  for (const DrawCommand& command : frame.commands) {
+    if (command.kind == kind) found.push_back(command);
+  }
+  return found;
+}
+
+struct FitCase {
+  std::string name;
+  int width, height;
+  float scale;
+  PixelRect canvas;
+  friend void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height << " -> scale " << c.scale << ", canvas at (" << c.canvas.x << ", " << c.canvas.y
+        << ") " << c.canvas.w << "x" << c.canvas.h;
+  }
+};
+
+class CanvasFitTest : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(CanvasFitTest, FitsTheReferenceCanvasCentredWithBarsLeftOver) {
+  const FitCase& c = GetParam();
+  const CanvasFit fit(c.width, c.height);
+  EXPECT_FLOAT_EQ(fit.Scale(), c.scale);
+  EXPECT_EQ(fit.CanvasRect(), c.canvas);
+  // The canvas origin is its bottom-left corner, y up; pixels run from the top, y down.
+  const Vec2 bottomLeft = fit.ToPixels({0.0f, 0.0f});
+  EXPECT_FLOAT_EQ(bottomLeft.x, c.canvas.x);
+  EXPECT_FLOAT_EQ(bottomLeft.y, c.canvas.y + c.canvas.h);
+  const Vec2 back = fit.ToCanvas(fit.ToPixels({123.0f, 456.0f}));
+  EXPECT_NEAR(back.x, 123.0f, 1e-3f);
+  EXPECT_NEAR(back.y, 456.0f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CanvasFitTest,
+                         ::testing::Values(FitCase{"Reference", 540, 960, 1.0f, {0, 0, 540, 960}},
+                                           FitCase{"HiDpiDouble", 1080, 1920, 2.0f, {0, 0, 1080, 1920}},
+                                           FitCase{"WideBarsLeftAndRight", 1000, 960, 1.0f, {230, 0, 540, 960}},
+                                           FitCase{"TallBarsAboveAndBelow", 540, 1200, 1.0f, {0, 120, 540, 960}},
+                                           FitCase{"SmallLandscape", 800, 480, 0.5f, {265, 0, 270, 480}}),
+                         [](const ::testing::TestParamInfo<FitCase>& info) { return info.param.name; });
+
+class DrawFrameTest : public SceneTest {};
+
+TEST_F(DrawFrameTest, CanvasRectanglesLandAtTheirPixelsAtEveryOutputScale) {
+  SceneObject& canvas = Canvas();
+  SceneObject& box = canvas.CreateChild("Box");
+  box.SetLocalPosition({270.0f, 100.0f, 0.0f});
+  box.Add<RoundedRect>(Vec2{100.0f, 50.0f}, kFace, 10.0f);
+
+  const DrawFrame single = BuildDrawFrame(engine, 540, 960, nullptr);
+  ASSERT_EQ(OfKind(single, DrawKind::Rect).size(), 1u);
+  EXPECT_EQ(OfKind(single, DrawKind::Rect)[0].rect, (PixelRect{220, 835, 100, 50}));
+  EXPECT_FLOAT_EQ(OfKind(single, DrawKind::Rect)[0].radius, 10.0f);
+
+  const DrawFrame doubled = BuildDrawFrame(engine, 1080, 1920, nullptr);
+  EXPECT_EQ(OfKind(doubled, DrawKind::Rect)[0].rect, (PixelRect{440, 1670, 200, 100}));
+  EXPECT_FLOAT_EQ(OfKind(doubled, DrawKind::Rect)[0].radius, 20.0f);
+}
+
+TEST_F(DrawFrameTest, WorldScaleOfTheObjectAndItsParentsShrinksWhatIsDrawn) {
+  SceneObject& canvas = Canvas();
+  SceneObject& parent = canvas.CreateChild("Parent");
+  parent.SetLocalPosition({270.0f, 480.0f, 0.0f});
+  parent.SetLocalScale({0.5f, 0.5f});
+  SceneObject& tile = parent.CreateChild("Tile");
+  tile.SetLocalScale({0.5f, 0.5f});
+  tile.Add<RoundedRect>(Vec2{200.0f, 200.0f}, kFace, 40.0f);
+  tile.Add<TextLabel>("2048", 80.0f, Color{255, 255, 255});
+
+  const DrawFrame frame = BuildDrawFrame(engine, 1080, 1920, nullptr);
+  const auto rects = OfKind(frame, DrawKind::Rect);
+  const auto texts = OfKind(frame, DrawKind::Text);
+  ASSERT_EQ(rects.size(), 1u);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(rects[0].rect, (PixelRect{490, 910, 100, 100})) << "200 units at a quarter, times 2 pixels per unit";
+  EXPECT_FLOAT_EQ(rects[0].radius, 20.0f);
+  EXPECT_EQ(texts[0].pixelSize, 40) << "text is rendered at the size it is shown, in output pixels";
+  EXPECT_EQ(texts[0].text, "2048");
+}
+
+TEST_F(DrawFrameTest, HiddenObjectsAndEverythingUnderThemAreLeftOut) {
+  SceneObject& canvas = Canvas();
+  SceneObject& panel = canvas.CreateChild("Panel");
+  panel.Add<RoundedRect>(Vec2{10.0f, 10.0f}, kFace);
+  panel.CreateChild("Card").Add<RoundedRect>(Vec2{10.0f, 10.0f}, kFace);
+  SceneObject& shown = canvas.CreateChild("Shown");
+  shown.Add<RoundedRect>(Vec2{10.0f, 10.0f}, Color{1, 2, 3});
+
+  panel.SetActive(false);
+  DrawFrame frame = BuildDrawFrame(engine, 540, 960, nullptr);
+  ASSERT_EQ(frame.commands.size(), 1u);
+  EXPECT_EQ(frame.commands[0].color, (Color{1, 2, 3}));
+  EXPECT_EQ(frame.regions.size(), 1u);
+
+  panel.SetActive(true);
+  frame = BuildDrawFrame(engine, 540, 960, nullptr);
+  EXPECT_EQ(frame.commands.size(), 3u);
+}
+
+TEST_F(DrawFrameTest, WorldSpaceGoesThroughTheViewIntoItsCanvasRectangleAndUnderTheCanvas) {
+  SceneObject& camera = engine.CreateObject("Camera");
+  camera.Add<WorldView>(Vec2{1.5f, 1.5f}, Vec2{4.0f, 4.0f}, Vec2{270.0f, 500.0f}, Vec2{400.0f, 600.0f},
+                        Color{10, 20, 30});
+  SceneObject& canvas = Canvas();
+  canvas.CreateChild("Label").Add<TextLabel>("Score", 20.0f, Color{});
+  SceneObject& cell = engine.CreateObject("Cell");
+  cell.Add<RoundedRect>(Vec2{1.0f, 1.0f}, kFace, 0.1f);
+
+  const DrawFrame frame = BuildDrawFrame(engine, 540, 960, nullptr);
+  EXPECT_EQ(frame.clearColor, (Color{10, 20, 30}));
+  ASSERT_EQ(frame.commands.size(), 2u);
+  EXPECT_EQ(frame.commands[0].kind, DrawKind::Rect) << "world space lies under the canvas";
+  // 100 canvas units per world unit (the narrower side decides); (0, 0) is 1.5 cells left and down.
+  EXPECT_EQ(frame.commands[0].rect, (PixelRect{70, 560, 100, 100}));
+  EXPECT_FLOAT_EQ(frame.commands[0].radius, 10.0f);
+  EXPECT_EQ(frame.commands[1].kind, DrawKind::Text);
+}
+
+TEST_F(DrawFrameTest, WorldSpaceIsDrawnBackToFrontByZThenInSceneOrder) {
+  engine.CreateObject("Camera").Add<WorldView>(Vec2{0, 0}, Vec2{4, 4}, Vec2{270, 480}, Vec2{400, 400}, Color{});
+  auto add = [&](Color color, float z) {
+    SceneObject& object = engine.CreateObject("Thing");
+    object.SetLocalPosition({0.0f, 0.0f, z});
+    object.Add<RoundedRect>(Vec2{1.0f, 1.0f}, color);
+  };
+  add(Color{1, 0, 0}, 0.0f);
+  add(Color{2, 0, 0}, 5.0f);
+  add(Color{3, 0, 0}, 0.0f);
+  add(Color{4, 0, 0}, -1.0f);
+  const DrawFrame frame = BuildDrawFrame(engine, 540, 960, nullptr);
+  std::vector<int> order;
+  for (const DrawCommand& command : frame.commands) order.push_back(command.color.r);
+  EXPECT_EQ(order, (std::vector<int>{2, 1, 3, 4}));
+}
+
+TEST_F(DrawFrameTest, AFullCanvasBackdropCoversTheLetterboxBarsToo) {
+  SceneObject& canvas = Canvas();
+  SceneObject& dim = canvas.CreateChild("Dim");
+  dim.SetLocalPosition({270.0f, 480.0f, 0.0f});
+  dim.Add<RoundedRect>(CanvasSpace::kReferenceSize, Color{0, 0, 0, 120});
+  SceneObject& almost = canvas.CreateChild("Card");
+  almost.SetLocalPosition({270.0f, 480.0f, 0.0f});
+  almost.Add<RoundedRect>(Vec2{500.0f, 900.0f}, kFace);
+
+  const DrawFrame frame = BuildDrawFrame(engine, 1000, 960, nullptr);
+  ASSERT_EQ(frame.commands.size(), 2u);
+  EXPECT_EQ(frame.commands[0].rect, (PixelRect{0, 0, 1000, 960}));
+  EXPECT_EQ(frame.commands[1].rect, (PixelRect{250, 30, 500, 900})) << "only a full-canvas rectangle is widened";
+}
+
+TEST_F(DrawFrameTest, TheSamePictureIsRecognisedAndAnyChangeIsNot) {
+  SceneObject& canvas = Canvas();
+  SceneObject& label = canvas.CreateChild("Score");
+  TextLabel& text = label.Add<TextLabel>("0", 30.0f, Color{});
+  const DrawFrame before = BuildDrawFrame(engine, 540, 960, nullptr);
+  EXPECT_TRUE(before.SamePicture(BuildDrawFrame(engine, 540, 960, nullptr)));
+  text.SetText("4");
+  EXPECT_FALSE(before.SamePicture(BuildDrawFrame(engine, 540, 960, nullptr)));
+  text.SetText("0");
+  label.SetLocalPosition({1.0f, 0.0f, 0.0f});
+  EXPECT_FALSE(before.SamePicture(BuildDrawFrame(engine, 540, 960, nullptr)));
+  label.SetLocalPosition({0.0f, 0.0f, 0.0f});
+  EXPECT_FALSE(before.SamePicture(BuildDrawFrame(engine, 541, 960, nullptr)));
+}
+
+class HitTestTest : public SceneTest {
+ protected:
+  // Canvas point to output pixels at the reference size.
+  static Vec2 At(Vec2 canvas) { return {canvas.x, 960.0f - canvas.y}; }
+  std::string PressedAt(Vec2 canvas, AdOverlay* overlay = nullptr) {
+    const DrawFrame frame = BuildDrawFrame(engine, 540, 960, overlay);
+    const Ref<Button> button = ButtonAt(frame, At(canvas));
+    return button ? button->Operation() : std::string("none");
+  }
+};
+
+TEST_F(HitTestTest, TheTopmostButtonTakesTheTap) {
+  SceneObject& canvas = Canvas();
+  AddButton(canvas, "_SetHome", {100.0f, 100.0f}, {100.0f, 60.0f});
+  AddButton(canvas, "_SetReset", {140.0f, 100.0f}, {100.0f, 60.0f});
+  EXPECT_EQ(PressedAt({60.0f, 100.0f}), "_SetHome");
+  EXPECT_EQ(PressedAt({120.0f, 100.0f}), "_SetReset");
+  EXPECT_EQ(PressedAt({300.0f, 300.0f}), "none");
+}
+
+TEST_F(HitTestTest, AShownPanelsCardAndBackdropStopTapsFromReachingButtonsBeneath) {
+  SceneObject& canvas = Canvas();
+  AddButton(canvas, "_SetHome", {100.0f, 900.0f}, {80.0f, 60.0f});
+  AddButton(canvas, "_CheckUndo", {270.0f, 480.0f}, {80.0f, 60.0f});
+  SceneObject& panel = canvas.CreateChild("HomePanel");
+  SceneObject& backdrop = panel.CreateChild("Backdrop");
+  backdrop.SetLocalPosition({270.0f, 480.0f, 0.0f});
+  backdrop.Add<RoundedRect>(CanvasSpace::kReferenceSize, Color{0, 0, 0, 120});
+  SceneObject& card = panel.CreateChild("Card");
+  card.SetLocalPosition({270.0f, 480.0f, 0.0f});
+  card.Add<RoundedRect>(Vec2{400.0f, 300.0f}, Color{255, 255, 255}, 20.0f);
+  AddButton(card, "_BackHome", {-80.0f, -80.0f}, {120.0f, 60.0f});
+
+  panel.SetActive(false);
+  EXPECT_EQ(PressedAt({270.0f, 480.0f}), "_CheckUndo");
+  EXPECT_EQ(PressedAt({100.0f, 900.0f}), "_SetHome");
+
+  panel.SetActive(true);
+  EXPECT_EQ(PressedAt({270.0f, 480.0f}), "none") << "the card lies over the undo button";
+  EXPECT_EQ(PressedAt({100.0f, 900.0f}), "none") << "the backdrop lies over the home button";
+  EXPECT_EQ(PressedAt({190.0f, 400.0f}), "_BackHome");
+}
+
+TEST_F(HitTestTest, APartDrawnOnAButtonsChildPressesThatButton) {
+  SceneObject& canvas = Canvas();
+  SceneObject& button = AddButton(canvas, "_StopSoundAll", {200.0f, 200.0f}, {60.0f, 60.0f});
+  button.CreateChild("Icon").Add<RoundedRect>(Vec2{30.0f, 30.0f}, Color{255, 255, 255});
+  EXPECT_EQ(PressedAt({200.0f, 200.0f}), "_StopSoundAll");
+}
+
+TEST_F(HitTestTest, AHitSizeLargerThanTheFaceTakesTapsAroundIt) {
+  SceneObject& canvas = Canvas();
+  SceneObject& object = canvas.CreateChild("Undo");
+  object.SetLocalPosition({300.0f, 300.0f, 0.0f});
+  object.Add<RoundedRect>(Vec2{40.0f, 40.0f}, kFace, 8.0f);
+  object.Add<Button>(
+      "_CheckUndo", [] {}, Vec2{88.0f, 88.0f});
+  EXPECT_EQ(PressedAt({340.0f, 300.0f}), "_CheckUndo");
+  EXPECT_EQ(PressedAt({350.0f, 300.0f}), "none");
+}
+
+TEST_F(HitTestTest, TheBannerStopsTapsAndAnInterstitialTakesThemAll) {
+  SceneObject& canvas = Canvas();
+  AddButton(canvas, "_StopSoundAll", {270.0f, 20.0f}, {200.0f, 40.0f});
+  AddButton(canvas, "_SetHome", {270.0f, 480.0f}, {200.0f, 60.0f});
+  FakeOverlay overlay;
+  EXPECT_EQ(PressedAt({270.0f, 20.0f}, &overlay), "_StopSoundAll");
+  overlay.banner = true;
+  EXPECT_EQ(PressedAt({270.0f, 20.0f}, &overlay), "none");
+  EXPECT_EQ(PressedAt({270.0f, 480.0f}, &overlay), "_SetHome");
+  overlay.interstitial = true;
+  EXPECT_EQ(PressedAt({270.0f, 480.0f}, &overlay), "none");
+}
+
+TEST_F(DrawFrameTest, TheBannerSpansTheWindowsWidthAtItsBottomEdgeOnlyOnceVisible) {
+  Canvas();
+  FakeOverlay overlay;
+  overlay.bannerHeight = 75;
+  EXPECT_TRUE(BuildDrawFrame(engine, 1000, 960, &overlay).commands.empty());
+  overlay.banner = true;
+  const DrawFrame frame = BuildDrawFrame(engine, 1000, 960, &overlay);
+  ASSERT_FALSE(frame.commands.empty());
+  EXPECT_EQ(frame.commands[0].rect, (PixelRect{0, 885, 1000, 75}));
+  ASSERT_FALSE(frame.regions.empty());
+  EXPECT_EQ(frame.regions.back().rect, (PixelRect{0, 885, 1000, 75}));
+}
+
+TEST_F(DrawFrameTest, AShownInterstitialCoversTheWindowAndOffersACloseButtonInside) {
+  Canvas();
+  FakeOverlay overlay;
+  overlay.interstitial = true;
+  const DrawFrame frame = BuildDrawFrame(engine, 540, 960, &overlay);
+  EXPECT_TRUE(frame.interstitial);
+  ASSERT_FALSE(frame.commands.empty());
+  EXPECT_EQ(frame.commands[0].rect, (PixelRect{0, 0, 540, 960}));
+  const PixelRect close = frame.interstitialClose;
+  EXPECT_GT(close.w, 40.0f);
+  EXPECT_GT(close.h, 40.0f);
+  EXPECT_GE(close.x, 0.0f);
+  EXPECT_LE(close.x + close.w, 540.0f);
+  EXPECT_GE(close.y, 0.0f);
+  EXPECT_LE(close.y + close.h, 960.0f);
+}
+
+}  // namespace
+}  // namespace twofold
