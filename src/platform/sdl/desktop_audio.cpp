@@ -67,15 +67,11 @@ void DesktopAudio::Play(const AudioClip& clip, bool muted) {
   muted_ = muted;
   if (clip.samples.empty() || clip.sampleRate <= 0) return;
   if (!device_) {
-    // A muted clip is not worth opening a device for.
-    if (muted) return;
-    if (state_ == State::Ready) {
-      if (!OpenDevice()) return;
-    } else if (state_ == State::NoDevice && clock_() - lastAttempt_ >= kRetrySeconds) {
-      if (!OpenDevice()) return;
-    } else {
-      return;
-    }
+    // A closed device opens for the clip; a lost one only once a while has passed. A muted clip is
+    // not worth opening a device for.
+    const bool mayOpen =
+        state_ == State::Ready || (state_ == State::NoDevice && clock_() - lastAttempt_ >= kRetrySeconds);
+    if (muted || !mayOpen || !OpenDevice()) return;
   }
   device_->Play(clip, muted);
   quietFrom_ = clock_() + static_cast<double>(clip.samples.size()) / clip.sampleRate;
