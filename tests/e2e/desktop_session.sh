@@ -59,12 +59,14 @@ window="$(timeout 30 xdotool search --sync --onlyvisible --class "$window_class"
 
 class="$(xprop -id "$window" WM_CLASS)"
 [ "$class" = "WM_CLASS(STRING) = \"$window_class\", \"$window_class\"" ] || fail "the window's class: $class"
-xprop -id "$window" _NET_WM_ICON | head -1 | grep -q "Icon (64 x 64)" || fail "the window carries no icon"
-xprop -id "$window" WM_NORMAL_HINTS | grep -q "minimum size: 270 by 480" ||
-  fail "the window advertises no minimum size of 270 x 480: $(xprop -id "$window" WM_NORMAL_HINTS)"
+# Whole outputs first: with pipefail, a reader that stops early would fail the writer.
+icon="$(xprop -id "$window" _NET_WM_ICON)"
+grep -q "Icon (64 x 64)" <<<"$icon" || fail "the window carries no icon: ${icon:0:80}"
+hints="$(xprop -id "$window" WM_NORMAL_HINTS)"
+grep -q "minimum size: 270 by 480" <<<"$hints" || fail "the window advertises no minimum size of 270 x 480: $hints"
 
 names="$(cat /proc/"$game_pid"/task/*/comm)"
-if echo "$names" | grep -q -e llvmpipe -e 'disk\$'; then
+if grep -q -e llvmpipe -e 'disk\$' <<<"$names"; then
   fail "GL worker threads remain: $(echo "$names" | sort | uniq -c | tr '\n' ' ')"
 fi
 # Main thread only, once the device has been quiet for a while.
