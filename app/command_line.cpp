@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "scenario/quoted_excerpt.h"
 #include "scenario/script_args.h"
 
 namespace twofold {
@@ -18,7 +19,7 @@ struct Flag {
 
 std::string SetSeed(CommandLineOptions& options, std::string_view value) {
   const std::optional<uint64_t> seed = ParseWholeWord<uint64_t>(value);
-  if (!seed) return "--seed takes a whole number from 0 up, not \"" + std::string(value) + "\"";
+  if (!seed) return "--seed takes a whole number from 0 up, not " + QuotedExcerpt(value);
   options.seed = *seed;
   return {};
 }
@@ -33,7 +34,7 @@ std::string SetWindow(CommandLineOptions& options, std::string_view value) {
       x == std::string_view::npos ? std::nullopt : ParseWholeWord<int>(value.substr(x + 1));
   if (!width || !height || *width < 1 || *height < 1 || *width > kLargestWindowSide || *height > kLargestWindowSide) {
     return "--window takes WIDTHxHEIGHT in pixels, each from 1 to " + std::to_string(kLargestWindowSide) +
-           " (for example 540x960), not \"" + std::string(value) + "\"";
+           " (for example 540x960), not " + QuotedExcerpt(value);
   }
   options.window = WindowSize{*width, *height};
   return {};
@@ -42,8 +43,7 @@ std::string SetWindow(CommandLineOptions& options, std::string_view value) {
 std::string SetFrames(CommandLineOptions& options, std::string_view value) {
   const std::optional<int64_t> frames = ParseWholeWord<int64_t>(value);
   if (!frames || *frames < 1 || *frames > kMostFrames) {
-    return "--frames takes a whole number from 1 to " + std::to_string(kMostFrames) + ", not \"" + std::string(value) +
-           "\"";
+    return "--frames takes a whole number from 1 to " + std::to_string(kMostFrames) + ", not " + QuotedExcerpt(value);
   }
   options.frames = *frames;
   return {};
@@ -104,6 +104,15 @@ const Flag kFlags[] = {
     {"--seed", "N", SetSeed},
 };
 
+// The flag named by `name`: its full name, or -h for --help.
+const Flag* FindFlag(std::string_view name) {
+  if (name == "-h") name = "--help";
+  for (const Flag& flag : kFlags) {
+    if (flag.name == name) return &flag;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 CommandLineParse ParseCommandLine(int argc, const char* const argv[]) {
@@ -111,17 +120,20 @@ CommandLineParse ParseCommandLine(int argc, const char* const argv[]) {
   std::vector<std::string_view> seen;
   for (int i = 1; i < argc; ++i) {
     const std::string_view word = argv[i];
-    const Flag* flag = nullptr;
-    for (const Flag& candidate : kFlags) {
-      if (candidate.name == word) flag = &candidate;
-    }
-    if (flag == nullptr) return {std::nullopt, "unknown argument \"" + std::string(word) + "\""};
+    // --flag=value is the same as --flag value.
+    const size_t equals = word.starts_with("--") ? word.find('=') : std::string_view::npos;
+    const std::string_view name = word.substr(0, equals);
+    const Flag* flag = FindFlag(name);
+    if (flag == nullptr) return {std::nullopt, "unknown argument " + QuotedExcerpt(word)};
     for (std::string_view earlier : seen) {
       if (earlier == flag->name) return {std::nullopt, std::string(flag->name) + " is given twice"};
     }
     seen.push_back(flag->name);
     std::string_view value;
-    if (!flag->valueName.empty()) {
+    if (equals != std::string_view::npos) {
+      if (flag->valueName.empty()) return {std::nullopt, std::string(flag->name) + " takes no value"};
+      value = word.substr(equals + 1);
+    } else if (!flag->valueName.empty()) {
       if (i + 1 >= argc) {
         return {std::nullopt, std::string(flag->name) + " needs a value: " + std::string(flag->name) + " " +
                                   std::string(flag->valueName)};
@@ -170,7 +182,8 @@ std::string UsageText() {
          "  AD IDENTIFIERS: --ad-app-id ID, --ad-banner-unit ID, --ad-interstitial-unit ID\n"
          "                        the ad network's application and ad unit identifiers\n"
          "  --version             show the version\n"
-         "  --help                show this text\n";
+         "  -h, --help            show this text\n"
+         "  A flag's value may also follow it after \"=\": --seed=7\n";
 }
 
 }  // namespace twofold

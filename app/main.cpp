@@ -9,7 +9,7 @@
 int main(int argc, char** argv) {
   twofold::CommandLineParse parsed = twofold::ParseCommandLine(argc, argv);
   if (!parsed.options) {
-    std::fprintf(stderr, "twofold: %s\n%s", parsed.error.c_str(), twofold::UsageText().c_str());
+    std::fprintf(stderr, "twofold: %s; try --help\n", parsed.error.c_str());
     return 2;
   }
   if (parsed.options->help) {

@@ -12,6 +12,10 @@ namespace twofold {
 
 namespace {
 
+// Far above any real script (the longest is a few kilobytes), and small enough that reading
+// /dev/zero or a wrong file stops at once instead of filling the memory.
+constexpr size_t kLargestScript = 1024 * 1024;
+
 bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
@@ -20,11 +24,20 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string& err
   }
   char buffer[4096];
   size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, count);
+  while (text.size() <= kLargestScript && (count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    text.append(buffer, count);
+  }
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
-  if (failed) error = "read error";
-  return !failed;
+  if (failed) {
+    error = "read error";
+    return false;
+  }
+  if (text.size() > kLargestScript) {
+    error = "it is larger than the limit of 1 MiB for a script";
+    return false;
+  }
+  return true;
 }
 
 std::optional<Script> ParseAgainstGame(const std::string& path, const std::string& text, const CommandTable& commands,

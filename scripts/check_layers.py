@@ -38,11 +38,12 @@ LAYERS = {
     "tests/platform/standin_ads": ["src/platform/standin_ads", "GoogleTest"],
     "tests/support": ["src/assets", "src/fixtures", "src/platform/headless", "GoogleTest"],
     "tests/board": ["tests/support"],
-    "tests/boardscene": ["tests/support", "src/platform/prefs"],
+    "tests/boardscene": ["tests/support", "src/platform/prefs", "tests/platform/prefs"],
     "tests/menu": ["tests/support"],
     "tests/sound": ["tests/support"],
     "tests/ads": ["tests/support"],
-    "tests/assets": ["tests/support"],
+    "tests/assets": ["tests/support", "src/platform/standin_ads"],
+    "tests/scenario": ["src/scenario", "GoogleTest"],
     "tests/e2e": ["src/assets", "SDL"],
 }
 

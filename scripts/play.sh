@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the game needs, builds it in Release and starts it. Arguments go to the game
-# (try --help). The build's output goes to a log, shown only when the build fails.
+# Installs what the game needs, builds it (the release preset of CMakePresets.json) and starts it.
+# Arguments go to the game (try --help). The build's output goes to a log, shown only when the
+# build fails.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -11,7 +12,7 @@ build="${TWOFOLD_PLAY_BUILD_DIR:-$root/build/release}"
 mkdir -p "$build"
 log="$build/play-build.log"
 echo "Building Twofold into $build ..."
-if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTWOFOLD_TESTS=OFF -DTWOFOLD_BENCH=OFF &&
+if ! { cmake -S "$root" --preset release -B "$build" &&
   cmake --build "$build" --target twofold -j "$(nproc)"; } >"$log" 2>&1; then
   cat "$log" >&2
   echo "error: the build failed (its output is above and in $log)" >&2

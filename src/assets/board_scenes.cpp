@@ -5,7 +5,8 @@
 //                     board into the canvas
 //   Board           - world space at the origin, unit scale: the controller; its only children are
 //                     tiles
-//   Interface       - the canvas: score and best, the button row, then the three panels (hidden)
+//   Interface       - the canvas: the top bar (score and best, the button row), kept to the top
+//                     edge, then the three panels (hidden), kept to the middle
 
 #include <string>
 
@@ -76,35 +77,42 @@ Ref<SceneObject> BuildPanel(SceneObject& canvas, BoardController& controller, st
   return panel.Self();
 }
 
-void BuildInterface(Engine& engine, BoardController& controller) {
-  SceneObject& canvas = engine.CreateObject("Interface");
-  canvas.Add<CanvasSpace>();
+// Score, best and the button row, kept to the top edge of the canvas however tall it is.
+void BuildTopBar(SceneObject& canvas, BoardController& controller) {
+  SceneObject& bar = canvas.CreateChild("TopBar");
+  bar.Add<CanvasAnchor>(Anchor::Top);
 
-  controller.gameScoreText = BuildScoreBox(canvas, "ScoreBox", theme::kScoreBoxCenter, "SCORE");
-  controller.HighScoreText = BuildScoreBox(canvas, "BestBox", theme::kBestBoxCenter, "BEST");
+  controller.gameScoreText = BuildScoreBox(bar, "ScoreBox", theme::kScoreBoxCenter, "SCORE");
+  controller.HighScoreText = BuildScoreBox(bar, "BestBox", theme::kBestBoxCenter, "BEST");
 
   const float y = theme::kButtonRowY;
   const Vec2 size = theme::kSmallButtonSize;
   const float font = theme::kSmallButtonFont;
-  AddButton(canvas, "HomeButton", "_SetHome", HandlerOf(controller, &BoardController::_SetHome), {90.0f, y}, size,
+  AddButton(bar, "HomeButton", "_SetHome", HandlerOf(controller, &BoardController::_SetHome), {90.0f, y}, size,
             theme::kButton, "Home", font);
-  AddButton(canvas, "ResetButton", "_SetReset", HandlerOf(controller, &BoardController::_SetReset), {210.0f, y}, size,
+  AddButton(bar, "ResetButton", "_SetReset", HandlerOf(controller, &BoardController::_SetReset), {210.0f, y}, size,
             theme::kButton, "Restart", font);
-  AddButton(canvas, "UndoButton", "_CheckUndo", HandlerOf(controller, &BoardController::_CheckUndo), {330.0f, y}, size,
+  AddButton(bar, "UndoButton", "_CheckUndo", HandlerOf(controller, &BoardController::_CheckUndo), {330.0f, y}, size,
             theme::kButton, "Undo", font);
   // The two halves of the sound toggle share a place and both start hidden; the controller shows
   // the one that matches the sound setting before its first frame. Each caption says what a press
   // does, as on the menu.
   SceneObject& soundOff =
-      AddButton(canvas, "ButtonOffSound", "_StopSoundAll", HandlerOf(controller, &BoardController::_StopSoundAll),
+      AddButton(bar, "ButtonOffSound", "_StopSoundAll", HandlerOf(controller, &BoardController::_StopSoundAll),
                 {450.0f, y}, size, theme::kButton, "Mute", font);
   SceneObject& soundOn =
-      AddButton(canvas, "ButtonOnSound", "_PlaySoundAll", HandlerOf(controller, &BoardController::_PlaySoundAll),
+      AddButton(bar, "ButtonOnSound", "_PlaySoundAll", HandlerOf(controller, &BoardController::_PlaySoundAll),
                 {450.0f, y}, size, theme::kButton, "Unmute", font);
   soundOff.SetActive(false);
   soundOn.SetActive(false);
   controller.buttonOffSound = soundOff.Self();
   controller.buttonOnSound = soundOn.Self();
+}
+
+void BuildInterface(Engine& engine, BoardController& controller) {
+  SceneObject& canvas = engine.CreateObject("Interface");
+  canvas.Add<CanvasSpace>();
+  BuildTopBar(canvas, controller);
 
   // Built last so they lie over everything else.
   controller.homePanel = BuildPanel(canvas, controller, "HomePanel", "Leave the game?",

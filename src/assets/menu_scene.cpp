@@ -45,7 +45,11 @@ void BuildMenu(Engine& engine) {
   const float centerX = size.x / 2.0f;
 
   AddBox(canvas, "Background", size * 0.5f, size, theme::kClear, 0.0f);
-  AddLabel(canvas, "Title", {centerX, menu::kTitleY}, "Twofold", menu::kTitleFont, theme::kCardTitle);
+  // On a canvas taller than the reference the title keeps to the top, the board choices to the
+  // middle and the sound toggle to the banner at the bottom.
+  AddLabel(canvas, "Title", {centerX, menu::kTitleY}, "Twofold", menu::kTitleFont, theme::kCardTitle)
+      .Object()
+      .Add<CanvasAnchor>(Anchor::Top);
 
   SceneObject& controller = canvas.CreateChild("MenuController");
   MenuGame& menuGame = controller.Add<MenuGame>();
@@ -77,6 +81,8 @@ void BuildMenu(Engine& engine) {
                                      togglePosition, menu::kToggleSize, theme::kButton, "Mute");
   SceneObject& onButton = AddButton(canvas, "ButtonOnSound", "_PlaySoundAll", call(&MenuGame::_PlaySoundAll),
                                     togglePosition, menu::kToggleSize, theme::kButton, "Unmute");
+  offButton.Add<CanvasAnchor>(Anchor::Bottom);
+  onButton.Add<CanvasAnchor>(Anchor::Bottom);
   offButton.SetActive(false);
   onButton.SetActive(false);
   menuGame.buttonOffSound = offButton.Self();

@@ -1,7 +1,8 @@
 #pragma once
 
 // Colours and sizes of the board scenes, in one place so the look can be tuned without touching
-// the builders. Interface sizes are reference-canvas pixels (540 x 960); board sizes are cells.
+// the builders. Interface sizes are reference-canvas pixels (540 x 960, taller on tall screens:
+// the top bar keeps to the top, the board's area takes the extra height); board sizes are cells.
 
 #include "platform/color.h"
 #include "platform/layout.h"

@@ -116,6 +116,8 @@ void Engine::RunFrame(float realSeconds) {
   frameTime_ = realSeconds * timeScale_;
   scheduler_.BeginFrame();
 
+  // A best that another program kept out of the store gets one try per frame, never a wait.
+  services_.preferences->RetryHeldWrites();
   RunFirstFrameCalls();
   RunEveryFrameCalls();
   RunButtonHandlers();

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "fixtures/board_fixtures.h"
-#include "platform/quoted.h"
+#include "platform/layout.h"
+#include "scenario/quoted_excerpt.h"
 #include "scenario/script_args.h"
 
 namespace twofold {
@@ -14,7 +15,9 @@ namespace twofold {
 namespace {
 
 constexpr int64_t kMaxFrames = 10000000;
-constexpr float kSwipeStart = 400.0f;
+// A day a frame is far beyond any script's need, and keeps every clock that adds frame times up
+// (the ad network's counts nanoseconds) well inside its range.
+constexpr float kLongestFrameTime = 86400.0f;
 constexpr float kNamedSwipeLength = 100.0f;
 
 bool CountIs(const ScriptArgs& args, size_t count, std::string& error, std::string_view usage) {
@@ -25,7 +28,7 @@ bool CountIs(const ScriptArgs& args, size_t count, std::string& error, std::stri
 
 std::optional<float> Coordinate(std::string_view word, std::string& error) {
   std::optional<float> value = ParseWholeWord<float>(word);
-  if (!value) error = "a coordinate must be a number, not " + Quoted(word);
+  if (!value) error = "a coordinate must be a number, not " + QuotedExcerpt(word);
   return value;
 }
 
@@ -43,7 +46,7 @@ ScriptAction Seed(const ScriptArgs& args, const ScriptEnvironment&, std::string&
   if (!CountIs(args, 1, error, "seed N")) return {};
   std::optional<uint64_t> seed = ParseWholeWord<uint64_t>(args[0]);
   if (!seed) {
-    error = "N must be a whole number from 0 up, not " + Quoted(args[0]);
+    error = "N must be a whole number from 0 up, not " + QuotedExcerpt(args[0]);
     return {};
   }
   return [seed = *seed](ScriptContext& context) {
@@ -55,11 +58,12 @@ ScriptAction Seed(const ScriptArgs& args, const ScriptEnvironment&, std::string&
 ScriptAction Scene(const ScriptArgs& args, const ScriptEnvironment& environment, std::string& error) {
   if (!CountIs(args, 1, error, "scene NAME")) return {};
   if (environment.sceneExists && !environment.sceneExists(args[0])) {
-    error = "there is no scene " + Quoted(args[0]);
+    error = "there is no scene " + QuotedExcerpt(args[0]);
     return {};
   }
   return [name = std::string(args[0])](ScriptContext& context) {
-    if (!context.host.GetEngine().LoadScene(name)) return StepResult::Fail("scene: could not load " + Quoted(name));
+    if (!context.host.GetEngine().LoadScene(name))
+      return StepResult::Fail("scene: could not load " + QuotedExcerpt(name));
     return StepResult::Continue();
   };
 }
@@ -67,8 +71,8 @@ ScriptAction Scene(const ScriptArgs& args, const ScriptEnvironment& environment,
 ScriptAction FrameTime(const ScriptArgs& args, const ScriptEnvironment&, std::string& error) {
   if (!CountIs(args, 1, error, "dt SECONDS")) return {};
   std::optional<float> seconds = ParseWholeWord<float>(args[0]);
-  if (!seconds || *seconds < 0.0f) {
-    error = "SECONDS must be a number of seconds, 0 or more, not " + Quoted(args[0]);
+  if (!seconds || *seconds < 0.0f || *seconds > kLongestFrameTime) {
+    error = "SECONDS must be a number of seconds from 0 to 86400, not " + QuotedExcerpt(args[0]);
     return {};
   }
   return [seconds = *seconds](ScriptContext& context) {
@@ -86,7 +90,7 @@ ScriptAction Frames(const ScriptArgs& args, const ScriptEnvironment&, std::strin
   if (args.size() == 1) {
     std::optional<int64_t> parsed = ParseWholeWord<int64_t>(args[0]);
     if (!parsed || *parsed < 0 || *parsed > kMaxFrames) {
-      error = "N must be a whole number from 0 to " + std::to_string(kMaxFrames) + ", not " + Quoted(args[0]);
+      error = "N must be a whole number from 0 to " + std::to_string(kMaxFrames) + ", not " + QuotedExcerpt(args[0]);
       return {};
     }
     count = *parsed;
@@ -131,7 +135,7 @@ ScriptAction Touch(const ScriptArgs& args, const ScriptEnvironment&, std::string
   } else if (args[0] == "cancelled") {
     phase = TouchPhase::Cancelled;
   } else {
-    error = "PHASE must be began, moved, stationary, ended or cancelled, not " + Quoted(args[0]);
+    error = "PHASE must be began, moved, stationary, ended or cancelled, not " + QuotedExcerpt(args[0]);
     return {};
   }
   std::optional<float> x = Coordinate(args[1], error);
@@ -141,6 +145,15 @@ ScriptAction Touch(const ScriptArgs& args, const ScriptEnvironment&, std::string
     context.host.Touch(phase, pixel);
     return StepResult::Continue();
   };
+}
+
+// The middle of the board on the reference canvas, where a player would swipe; the canvas's middle
+// when the scene shows no board.
+Vec2 SwipeStart(const Engine& engine) {
+  for (int i = 0; i < engine.RootCount(); ++i) {
+    if (const WorldView* view = engine.Root(i)->Get<WorldView>()) return view->canvasCenter;
+  }
+  return CanvasSpace::kReferenceSize * 0.5f;
 }
 
 ScriptAction Swipe(const ScriptArgs& args, const ScriptEnvironment&, std::string& error) {
@@ -155,7 +168,7 @@ ScriptAction Swipe(const ScriptArgs& args, const ScriptEnvironment&, std::string
     } else if (args[0] == "down") {
       delta = {0.0f, -kNamedSwipeLength};
     } else {
-      error = "expected left, right, up, down or two numbers DX DY, not " + Quoted(args[0]);
+      error = "expected left, right, up, down or two numbers DX DY, not " + QuotedExcerpt(args[0]);
       return {};
     }
   } else if (args.size() == 2) {
@@ -168,7 +181,7 @@ ScriptAction Swipe(const ScriptArgs& args, const ScriptEnvironment&, std::string
     return {};
   }
   return [delta](ScriptContext& context) {
-    const Vec2 start{kSwipeStart, kSwipeStart};
+    const Vec2 start = SwipeStart(context.host.GetEngine());
     context.host.Touch(TouchPhase::Began, start);
     context.host.RunFrame();
     context.host.Touch(TouchPhase::Ended, start + delta);
@@ -180,7 +193,7 @@ ScriptAction Swipe(const ScriptArgs& args, const ScriptEnvironment&, std::string
 ScriptAction Key(const ScriptArgs& args, const ScriptEnvironment&, std::string& error) {
   if (!CountIs(args, 1, error, "key escape")) return {};
   if (args[0] != "escape") {
-    error = "the only key is escape, not " + Quoted(args[0]);
+    error = "the only key is escape, not " + QuotedExcerpt(args[0]);
     return {};
   }
   return [](ScriptContext& context) {
@@ -193,7 +206,7 @@ ScriptAction Press(const ScriptArgs& args, const ScriptEnvironment&, std::string
   if (!CountIs(args, 1, error, "press OPERATION")) return {};
   return [operation = std::string(args[0])](ScriptContext& context) {
     if (!context.host.Press(operation)) {
-      return StepResult::Fail("press: no shown button in the scene is bound to " + operation);
+      return StepResult::Fail("press: no shown button in the scene is bound to " + QuotedExcerpt(operation));
     }
     return StepResult::Continue();
   };
@@ -215,17 +228,17 @@ ScriptAction PlaceTileCommand(const ScriptArgs& args, const ScriptEnvironment& e
   std::optional<int64_t> x = ParseWholeWord<int64_t>(args[0]);
   std::optional<int64_t> y = ParseWholeWord<int64_t>(args[1]);
   if (!x || !y || *x < 0 || *y < 0 || *x > 1000 || *y > 1000) {
-    error = "X and Y must be cell numbers from 0 up, not " + Quoted(args[0]) + " " + Quoted(args[1]);
+    error = "X and Y must be cell numbers from 0 up, not " + QuotedExcerpt(args[0]) + " " + QuotedExcerpt(args[1]);
     return {};
   }
   const std::string name = "Tile_" + std::string(args[2]);
   if (environment.templateExists && !environment.templateExists(name)) {
-    error = "there is no tile template " + name;
+    error = "there is no tile template " + QuotedExcerpt(name);
     return {};
   }
   std::optional<int64_t> value = ParseWholeWord<int64_t>(args[2]);
   if (!value) {
-    error = "VALUE must be a tile value, not " + Quoted(args[2]);
+    error = "VALUE must be a tile value, not " + QuotedExcerpt(args[2]);
     return {};
   }
   return [x = static_cast<int>(*x), y = static_cast<int>(*y), value = *value](ScriptContext& context) {

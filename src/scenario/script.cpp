@@ -1,5 +1,7 @@
 #include "scenario/script.h"
 
+#include "scenario/quoted_excerpt.h"
+
 namespace twofold {
 
 const CommandParser* CommandTable::Find(std::string_view name) const {
@@ -42,7 +44,7 @@ std::optional<Script> ParseScript(const std::string& file, std::string_view text
     if (words.empty()) continue;
     const CommandParser* parser = commands.Find(words.front());
     if (parser == nullptr) {
-      error = {file, number, "unknown command \"" + std::string(words.front()) + "\""};
+      error = {file, number, "unknown command " + QuotedExcerpt(words.front())};
       return std::nullopt;
     }
     ScriptArgs args(words.begin() + 1, words.end());

@@ -19,8 +19,11 @@ class ScriptHost {
   virtual Engine& GetEngine() = 0;
   // Real seconds that each following frame lasts.
   virtual void SetFrameTime(float seconds) = 0;
-  // The first touch of the next frame only.
-  virtual void Touch(TouchPhase phase, Vec2 pixel) = 0;
+  // The first touch of the next frame only, at `point` in script units: the reference canvas's
+  // units (540 by 960, origin at the bottom-left corner, y up), which every host maps onto its
+  // screen the way the interface is drawn there, so one script means the same on every backend
+  // and window size. Where the screen is the reference canvas (headless), they are its pixels.
+  virtual void Touch(TouchPhase phase, Vec2 point) = 0;
   // Escape goes down in the next frame.
   virtual void Escape() = 0;
   // Presses, in the next frame, the shown button bound to `operation`; false when there is none.

@@ -1,11 +1,13 @@
 // Checks the screenshots of an end-to-end run against what the game says it shows.
+//   Window         - the window's size and where the canvas lies in it
 //   Image          - a PNG in memory, read through SDL_image
 //   BoardGeometry  - where the cells of a board are, worked out from the theme on its own
 //   Blocks         - the run's `print` output, one block per screenshot
 //   checks         - the menu, boards, panels, banner and interstitial
 //
-// usage: e2e_screenshot_check play|interstitial DIR online|offline
-// DIR holds the screenshots and output.txt (the run's stdout). Exit code 0 when every check holds.
+// usage: e2e_screenshot_check play|interstitial DIR online|offline [WxH]
+// DIR holds the screenshots and output.txt (the run's stdout); WxH is the window's size, 540x960
+// unless given, and at least as tall as 9:16. Exit code 0 when every check holds.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -26,8 +28,6 @@
 namespace twofold {
 namespace {
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
 constexpr Color kBannerFill{255, 255, 255};
 constexpr Color kInterstitialCard{255, 255, 255};
 
@@ -43,6 +43,28 @@ std::string Text(Color c) {
   std::snprintf(text, sizeof text, "(%d,%d,%d)", c.r, c.g, c.b);
   return text;
 }
+
+// Which edge of the canvas a part keeps to when the window is taller than 9:16.
+enum class Keep { Bottom, Middle, Top };
+
+// A window at least as tall as 9:16, worked out here from the layout's rule alone: the canvas is
+// 540 units across the window's width and grows in height; parts kept to the top rise by all the
+// extra height, parts kept to the middle by half of it.
+struct Window {
+  int width = 540;
+  int height = 960;
+  float Scale() const { return static_cast<float>(width) / 540.0f; }
+  float Lift(Keep keep) const {
+    const float extra = static_cast<float>(height) / Scale() - 960.0f;
+    return keep == Keep::Top ? extra : (keep == Keep::Middle ? extra * 0.5f : 0.0f);
+  }
+  int PixelX(float canvasX) const { return static_cast<int>(std::lround(canvasX * Scale())); }
+  int PixelY(float canvasY, Keep keep) const {
+    return height - 1 - static_cast<int>(std::lround((canvasY + Lift(keep)) * Scale()));
+  }
+};
+
+Window window;
 
 // What `top` with its alpha over an opaque `bottom` gives.
 Color Over(Color top, Color bottom) {
@@ -60,8 +82,9 @@ class Image {
     }
     surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
     SDL_FreeSurface(loaded);
-    if (surface_ != nullptr && (surface_->w != kWidth || surface_->h != kHeight)) {
-      Fail(path + ": is " + std::to_string(surface_->w) + "x" + std::to_string(surface_->h) + ", not 540x960");
+    if (surface_ != nullptr && (surface_->w != window.width || surface_->h != window.height)) {
+      Fail(path + ": is " + std::to_string(surface_->w) + "x" + std::to_string(surface_->h) + ", not " +
+           std::to_string(window.width) + "x" + std::to_string(window.height));
       SDL_FreeSurface(surface_);
       surface_ = nullptr;
     }
@@ -75,11 +98,12 @@ class Image {
     const auto* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
     return {row[x * 3], row[x * 3 + 1], row[x * 3 + 2], 255};
   }
-  // `canvas` in reference-canvas units (y up); the screenshots are taken at the reference size.
-  void Expect(const std::string& what, float canvasX, float canvasY, Color expected, int tolerance = 0) const {
+  // `canvas` in reference-canvas units (y up), of a part kept to `keep`.
+  void Expect(const std::string& what, float canvasX, float canvasY, Keep keep, Color expected,
+              int tolerance = 0) const {
     if (!Loaded()) return;
-    const int x = static_cast<int>(std::lround(canvasX));
-    const int y = kHeight - 1 - static_cast<int>(std::lround(canvasY));
+    const int x = window.PixelX(canvasX);
+    const int y = window.PixelY(canvasY, keep);
     const Color got = At(x, y);
     if (std::abs(got.r - expected.r) > tolerance || std::abs(got.g - expected.g) > tolerance ||
         std::abs(got.b - expected.b) > tolerance) {
@@ -91,8 +115,8 @@ class Image {
   int RunsDownColumn(int x, Color color, int minimum) const {
     int runs = 0;
     int length = 0;
-    for (int y = 0; y <= kHeight; ++y) {
-      if (y < kHeight && At(x, y) == color) {
+    for (int y = 0; y <= window.height; ++y) {
+      if (y < window.height && At(x, y) == color) {
         ++length;
         continue;
       }
@@ -178,7 +202,8 @@ void ExpectBoard(const Image& image, const Block& block, Color (*dim)(Color), bo
       float cy = 0.0f;
       board.FacePoint(x, y, &cx, &cy);
       if (panelShown && UnderCard(cx, cy)) continue;
-      image.Expect("cell " + std::to_string(x) + "," + std::to_string(y) + " holding " + cell, cx, cy, dim(face), 2);
+      image.Expect("cell " + std::to_string(x) + "," + std::to_string(y) + " holding " + cell, cx, cy, Keep::Middle,
+                   dim(face), 2);
     }
   }
 }
@@ -188,8 +213,9 @@ Color UnderBackdrop(Color c) { return Over(theme::kBackdrop, c); }
 
 // The bottom strip: the banner online, the scene's own colour offline.
 void ExpectBanner(const Image& image, bool online, Color offlineColor) {
-  image.Expect(online ? "the banner strip" : "no banner", 6.0f, 8.0f, online ? kBannerFill : offlineColor, 2);
-  image.Expect(online ? "the banner strip" : "no banner", 534.0f, 50.0f, online ? kBannerFill : offlineColor, 2);
+  const char* what = online ? "the banner strip" : "no banner";
+  image.Expect(what, 6.0f, 8.0f, Keep::Bottom, online ? kBannerFill : offlineColor, 2);
+  image.Expect(what, 534.0f, 50.0f, Keep::Bottom, online ? kBannerFill : offlineColor, 2);
 }
 
 void CheckPlay(const std::string& dir, bool online) {
@@ -200,13 +226,18 @@ void CheckPlay(const std::string& dir, bool online) {
   }
 
   const Image menu(dir + "/menu.png");
-  menu.Expect("the menu's background", 20.0f, 480.0f, theme::kClear);
-  if (menu.Loaded() && menu.RunsDownColumn(kWidth / 2 - 120, theme::kConfirmButton, 20) != 4) {
+  menu.Expect("the menu's background", 20.0f, 480.0f, Keep::Middle, theme::kClear);
+  const int minimumRun = static_cast<int>(20.0f * window.Scale());
+  if (menu.Loaded() && menu.RunsDownColumn(window.PixelX(150.0f), theme::kConfirmButton, minimumRun) != 4) {
     Fail(dir + "/menu.png: the four board buttons are not stacked down the middle");
   }
   ExpectBanner(menu, online, theme::kClear);
 
   const Image merged(dir + "/merged.png");
+  // The top bar keeps to the top edge: the face of the score box and of the home button, clear of
+  // their captions and corners.
+  merged.Expect("the score box", 75.0f, 905.0f, Keep::Top, theme::kScoreBox);
+  merged.Expect("the home button", 45.0f, 745.0f, Keep::Top, theme::kButton);
   ExpectBoard(merged, blocks[1], Undimmed, false);
   ExpectBanner(merged, online, theme::kClear);
   if (blocks[1].rows.size() == 4 && (blocks[1].rows[3][0] != "4" || blocks[1].rows[3][1] != "4")) {
@@ -219,25 +250,26 @@ void CheckPlay(const std::string& dir, bool online) {
 
   const Image home(dir + "/home.png");
   home.Expect("the home panel's card", theme::kCardCenter.x - theme::kCardSize.x * 0.45f,
-              theme::kCardCenter.y + theme::kCardSize.y * 0.4f, theme::kCard);
-  home.Expect("the dimmed space beside the board", 10.0f, 600.0f, UnderBackdrop(theme::kClear), 2);
+              theme::kCardCenter.y + theme::kCardSize.y * 0.4f, Keep::Middle, theme::kCard);
+  home.Expect("the dimmed space beside the board", 10.0f, 600.0f, Keep::Middle, UnderBackdrop(theme::kClear), 2);
   ExpectBoard(home, blocks[3], UnderBackdrop, true);
   ExpectBanner(home, online, UnderBackdrop(theme::kClear));
 }
 
 void CheckInterstitial(const std::string& dir, bool online) {
   const Image shown(dir + "/interstitial.png");
-  // Above the home panel's card, where only the ad's card reaches.
-  const float x = 270.0f;
+  // Above the home panel's card, where only the ad's card reaches, left of its title: at x = 270
+  // the title's glyphs fall on the pixel at some sizes.
+  const float x = 70.0f;
   const float y = theme::kCardCenter.y + theme::kCardSize.y * 0.5f + 60.0f;
   if (online) {
-    shown.Expect("the interstitial's card", x, y, kInterstitialCard);
+    shown.Expect("the interstitial's card", x, y, Keep::Middle, kInterstitialCard);
     const Image closed(dir + "/closed.png");
-    closed.Expect("the home panel after the ad closed", x, y, UnderBackdrop(theme::kClear), 2);
+    closed.Expect("the home panel after the ad closed", x, y, Keep::Middle, UnderBackdrop(theme::kClear), 2);
     closed.Expect("the home panel's card", theme::kCardCenter.x - theme::kCardSize.x * 0.45f,
-                  theme::kCardCenter.y + theme::kCardSize.y * 0.4f, theme::kCard);
+                  theme::kCardCenter.y + theme::kCardSize.y * 0.4f, Keep::Middle, theme::kCard);
   } else {
-    shown.Expect("the home panel without an ad", x, y, UnderBackdrop(theme::kClear), 2);
+    shown.Expect("the home panel without an ad", x, y, Keep::Middle, UnderBackdrop(theme::kClear), 2);
     ExpectBanner(shown, false, UnderBackdrop(theme::kClear));
   }
 }
@@ -246,8 +278,10 @@ void CheckInterstitial(const std::string& dir, bool online) {
 }  // namespace twofold
 
 int main(int argc, char** argv) {
-  if (argc != 4 || (std::string(argv[3]) != "online" && std::string(argv[3]) != "offline")) {
-    std::fprintf(stderr, "usage: e2e_screenshot_check play|interstitial DIR online|offline\n");
+  const bool sized = argc == 5 && std::sscanf(argv[4], "%dx%d", &twofold::window.width, &twofold::window.height) == 2 &&
+                     twofold::window.width > 0 && twofold::window.height * 9 >= twofold::window.width * 16;
+  if ((argc != 4 && !sized) || (std::string(argv[3]) != "online" && std::string(argv[3]) != "offline")) {
+    std::fprintf(stderr, "usage: e2e_screenshot_check play|interstitial DIR online|offline [WxH, 9:16 or taller]\n");
     return 2;
   }
   const std::string which = argv[1];

@@ -8,9 +8,14 @@
 #   NAME.exit  expected exit code (0 when missing)
 # The store lives in WORK_DIR and is removed before the first run, so a sequence of runs sees one
 # store across process restarts. With NO_STORE_AFTER set, the store must not exist at the end.
+# RUNNER is headless, window or phone: the window runner plays the same command line without
+# --headless, in a window at the size the display leaves it, and must print the same; the phone
+# runner does so in a 390x844 window.
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
+# A run that names no store never reaches the player's own data folder.
+set(ENV{XDG_DATA_HOME} "${WORK_DIR}/data")
 set(store "${WORK_DIR}/prefs.sqlite")
 string(REPLACE "|" ";" runs "${RUNS}")
 
@@ -23,6 +28,12 @@ foreach(run IN LISTS runs)
     separate_arguments(args UNIX_COMMAND "${args}")
   else()
     set(args --headless --script "${run}.txt" --seed 1 --prefs "${store}")
+  endif()
+  if(RUNNER MATCHES "^(window|phone)$")
+    list(REMOVE_ITEM args --headless)
+  endif()
+  if(RUNNER STREQUAL "phone")
+    list(APPEND args --window 390x844)
   endif()
   execute_process(COMMAND "${BINARY}" ${args}
     WORKING_DIRECTORY "${SOURCE_DIR}"

@@ -100,6 +100,8 @@ TEST(SoundRunTest, EveryRunStartsWithTheInitialSetting) {
 // A board loaded before the menu has run has no sound manager: sounds and toggles do nothing.
 class NoSoundManagerTest : public ::testing::Test {
  protected:
+  NoSoundManagerTest() { platform.RecordOutput(); }
+
   MemoryPreferences prefs;
   HeadlessPlatform platform{prefs, 7};
 };

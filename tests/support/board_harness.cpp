@@ -17,6 +17,7 @@ BoardHarness::BoardHarness(Preferences* prefs, uint64_t seed) {
   }
   prefs_ = prefs;
   platform_ = std::make_unique<HeadlessPlatform>(*prefs_, seed);
+  platform_->RecordOutput();
   RegisterBoardScenes(GetEngine());
 }
 

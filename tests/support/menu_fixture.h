@@ -18,7 +18,10 @@ namespace twofold::testing {
 // The whole game on the headless backend, before the menu has been loaded.
 class MenuTest : public ::testing::Test {
  protected:
-  explicit MenuTest(const AdSettings& adSettings = AdSettings::Defaults()) { RegisterGameAssets(engine(), adSettings); }
+  explicit MenuTest(const AdSettings& adSettings = AdSettings::Defaults()) {
+    platform.RecordOutput();
+    RegisterGameAssets(engine(), adSettings);
+  }
 
   Engine& engine() { return platform.GetEngine(); }
   void Load(std::string_view scene) {

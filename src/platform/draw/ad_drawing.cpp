@@ -64,25 +64,30 @@ class Emitter {
   float scale_;
 };
 
-void AppendBanner(Emitter& emit, float width, float height, float bannerHeight, float scale) {
-  const PixelRect strip{0.0f, height - bannerHeight, width, bannerHeight};
+// The strip spans the screen's whole width with its lower edge on the safe area's; what it shows
+// is centred over the canvas.
+void AppendBanner(Emitter& emit, const CanvasLayout& layout, float bannerHeight) {
+  const float scale = layout.Scale();
+  const PixelRect safe = layout.SafeArea();
+  const PixelRect strip{0.0f, safe.y + safe.h - bannerHeight, static_cast<float>(layout.OutputWidth()), bannerHeight};
   emit.Fill(strip, look::kBannerFill);
-  emit.Fill({0.0f, strip.y, width, std::max(1.0f, std::round(scale))}, look::kBannerRule);
+  emit.Fill({strip.x, strip.y, strip.w, std::max(1.0f, std::round(scale))}, look::kBannerRule);
   const float middle = strip.y + bannerHeight * 0.5f;
-  const float badgeX = width * 0.5f - 96.0f * scale;
+  const PixelRect canvas = layout.CanvasRect();
+  const float badgeX = canvas.x + canvas.w * 0.5f - 96.0f * scale;
   emit.Rect({badgeX, middle}, {40.0f, 24.0f}, 6.0f, look::kBadgeFill);
   emit.Text({badgeX, middle}, "Ad", 15.0f, look::kBadgeText);
   emit.Text({badgeX + 32.0f * scale, middle}, "Stand-in banner", 20.0f, look::kBannerText, TextAlign::Left);
   emit.Block(strip);
 }
 
-void AppendInterstitial(DrawFrame& frame, Emitter& emit, const CanvasFit& fit) {
-  const float width = static_cast<float>(fit.OutputWidth());
-  const float height = static_cast<float>(fit.OutputHeight());
-  const float scale = fit.Scale();
-  const PixelRect whole{0.0f, 0.0f, width, height};
+// The card in the middle of the canvas, over the whole screen dimmed.
+void AppendInterstitial(DrawFrame& frame, Emitter& emit, const CanvasLayout& layout) {
+  const float scale = layout.Scale();
+  const PixelRect whole{0.0f, 0.0f, static_cast<float>(layout.OutputWidth()),
+                        static_cast<float>(layout.OutputHeight())};
   emit.Fill(whole, look::kDim);
-  const Vec2 card = fit.ToPixels({270.0f, 480.0f});
+  const Vec2 card = layout.ToPixels(layout.Place(CanvasSpace::kReferenceSize * 0.5f, Anchor::Middle));
   emit.Rect(card, {440.0f, 600.0f}, 28.0f, look::kCardFill);
   emit.Text({card.x, card.y - 232.0f * scale}, "Advertisement", 36.0f, look::kTitle);
   emit.Rect({card.x, card.y - 20.0f * scale}, {360.0f, 300.0f}, 18.0f, look::kPictureFill);
@@ -96,15 +101,13 @@ void AppendInterstitial(DrawFrame& frame, Emitter& emit, const CanvasFit& fit) {
 
 }  // namespace
 
-void AppendAdOverlay(DrawFrame& frame, AdOverlay& overlay, const CanvasFit& fit) {
-  Emitter emit(frame, fit.Scale());
-  const float width = static_cast<float>(fit.OutputWidth());
-  const float height = static_cast<float>(fit.OutputHeight());
+void AppendAdOverlay(DrawFrame& frame, AdOverlay& overlay, const CanvasLayout& layout) {
+  Emitter emit(frame, layout.Scale());
   if (overlay.BannerVisible()) {
-    const int bannerHeight = overlay.BannerHeightPixels(fit.OutputWidth(), fit.OutputHeight());
-    if (bannerHeight > 0) AppendBanner(emit, width, height, static_cast<float>(bannerHeight), fit.Scale());
+    const int bannerHeight = overlay.BannerHeightPixels(layout);
+    if (bannerHeight > 0) AppendBanner(emit, layout, static_cast<float>(bannerHeight));
   }
-  if (overlay.InterstitialShowing()) AppendInterstitial(frame, emit, fit);
+  if (overlay.InterstitialShowing()) AppendInterstitial(frame, emit, layout);
 }
 
 }  // namespace twofold

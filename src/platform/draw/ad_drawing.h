@@ -6,9 +6,9 @@
 
 namespace twofold {
 
-// The stand-in ads above the game: the banner strip along the bottom edge of the window, across
-// its whole width, once its load has finished; a shown interstitial as a card over the dimmed
-// window with a close button. Both stop taps from reaching the game beneath.
-void AppendAdOverlay(DrawFrame& frame, AdOverlay& overlay, const CanvasFit& fit);
+// The stand-in ads above the game: the banner strip along the bottom edge of the safe area, across
+// the screen's whole width, once its load has finished; a shown interstitial as a card over the
+// dimmed screen with a close button. Both stop taps from reaching the game beneath.
+void AppendAdOverlay(DrawFrame& frame, AdOverlay& overlay, const CanvasLayout& layout);
 
 }  // namespace twofold

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <chrono>
 #include <optional>
 
-namespace twofold {
+#include "platform/draw/ad_clock.h"
+#include "platform/draw/canvas_mapping.h"
 
-using AdClock = std::chrono::steady_clock;
+namespace twofold {
 
 // What a renderer needs from an ad network that it draws itself: the banner strip at the bottom of
 // the screen and the full-screen interstitial with its close button, both above the game.
@@ -16,9 +16,8 @@ class AdOverlay {
   // A banner has loaded and been asked to show. Asking also counts as drawing it: a finished banner
   // load stops being reported by NextDue once this has been asked after it finished.
   virtual bool BannerVisible() = 0;
-  // Height of the banner strip in pixels for a screen of that size: the strip the interface keeps
-  // free at the bottom of the reference canvas, scaled as the canvas is scaled to fit the screen.
-  virtual int BannerHeightPixels(int screenWidth, int screenHeight) const = 0;
+  // Height of the banner strip in output pixels on a screen laid out so.
+  virtual int BannerHeightPixels(const CanvasLayout& layout) const = 0;
 
   // An interstitial covers the screen until the player closes it.
   virtual bool InterstitialShowing() const = 0;

@@ -11,13 +11,22 @@ namespace twofold {
 
 namespace {
 
-// How units of one space become output pixels.
+// How units of one space become output pixels. Canvas points are reference-canvas points lifted
+// by the anchor of the part they belong to.
 struct SpaceMapping {
-  const CanvasFit* fit;
+  const CanvasLayout* layout;
   const WorldMapping* world;  // null for the canvas
+  float lift = 0.0f;
 
-  Vec2 ToPixels(Vec2 point) const { return fit->ToPixels(world ? world->ToCanvas(point) : point); }
-  float PixelsPerUnit() const { return fit->Scale() * (world ? world->Scale() : 1.0f); }
+  Vec2 ToPixels(Vec2 point) const {
+    return layout->ToPixels(world ? world->ToCanvas(point) : Vec2{point.x, point.y + lift});
+  }
+  float PixelsPerUnit() const { return layout->Scale() * (world ? world->Scale() : 1.0f); }
+  SpaceMapping AnchoredBy(const SceneObject& object) const {
+    const CanvasAnchor* anchor = world ? nullptr : object.Get<CanvasAnchor>();
+    if (anchor == nullptr) return *this;
+    return {layout, nullptr, layout->Lift(anchor->anchor)};
+  }
 };
 
 struct Layered {
@@ -31,10 +40,11 @@ struct LayeredRegion {
 
 class FrameBuilder {
  public:
-  FrameBuilder(const CanvasFit& fit, DrawFrame& frame) : fit_(fit), frame_(frame) {}
+  FrameBuilder(const CanvasLayout& layout, DrawFrame& frame) : layout_(layout), frame_(frame) {}
 
-  void Visit(SceneObject& object, const SpaceMapping& space, Ref<Button> enclosingButton) {
+  void Visit(SceneObject& object, const SpaceMapping& enclosingSpace, Ref<Button> enclosingButton) {
     if (!object.IsActive() || object.IsMarkedForDestruction()) return;
+    const SpaceMapping space = enclosingSpace.AnchoredBy(object);
     const Vec3 position = object.WorldPosition();
     const Vec2 scale = object.WorldScale();
     const Vec2 center = space.ToPixels(position.XY());
@@ -52,7 +62,7 @@ class FrameBuilder {
       Component& component = object.ComponentAt(i);
       if (auto* rect = dynamic_cast<RoundedRect*>(&component)) {
         if (firstRect == nullptr) firstRect = rect;
-        AddRect(*rect, space, center, scale, unit, position.z, owner);
+        AddRect(*rect, space, position, center, scale, unit, owner);
       } else if (auto* label = dynamic_cast<TextLabel*>(&component)) {
         AddText(*label, center, scale, unit, position.z);
       }
@@ -89,23 +99,26 @@ class FrameBuilder {
             std::round(size.y)};
   }
 
-  bool IsBackdrop(const RoundedRect& rect, const SpaceMapping& space, Vec2 center, Vec2 scale) const {
+  // Judged on the reference canvas, before any anchor lifts it.
+  static bool IsBackdrop(const RoundedRect& rect, const SpaceMapping& space, Vec3 position, Vec2 scale) {
     if (space.world != nullptr || rect.cornerRadius > 0.0f) return false;
     const Vec2 reference = CanvasSpace::kReferenceSize;
     const Vec2 covered{rect.size.x * std::fabs(scale.x), rect.size.y * std::fabs(scale.y)};
-    const Vec2 canvasCenter = fit_.ToPixels(reference * 0.5f);
-    const float tolerance = 0.5f * fit_.Scale();
-    return covered.x >= reference.x - 0.5f && covered.y >= reference.y - 0.5f &&
-           std::fabs(center.x - canvasCenter.x) <= tolerance && std::fabs(center.y - canvasCenter.y) <= tolerance;
+    constexpr float kTolerance = 0.5f;
+    return covered.x >= reference.x - kTolerance && covered.y >= reference.y - kTolerance &&
+           std::fabs(position.x - reference.x * 0.5f) <= kTolerance &&
+           std::fabs(position.y - reference.y * 0.5f) <= kTolerance;
   }
 
-  void AddRect(const RoundedRect& rect, const SpaceMapping& space, Vec2 center, Vec2 scale, float unit, float z,
+  void AddRect(const RoundedRect& rect, const SpaceMapping& space, Vec3 position, Vec2 center, Vec2 scale, float unit,
                Ref<Button> owner) {
+    const float z = position.z;
     DrawCommand command;
     command.kind = DrawKind::Rect;
     command.color = rect.color;
-    if (IsBackdrop(rect, space, center, scale)) {
-      command.rect = {0.0f, 0.0f, static_cast<float>(fit_.OutputWidth()), static_cast<float>(fit_.OutputHeight())};
+    if (IsBackdrop(rect, space, position, scale)) {
+      command.rect = {0.0f, 0.0f, static_cast<float>(layout_.OutputWidth()),
+                      static_cast<float>(layout_.OutputHeight())};
     } else {
       command.rect = Snap(center, {rect.size.x * std::fabs(scale.x) * unit, rect.size.y * std::fabs(scale.y) * unit});
       command.radius = rect.cornerRadius * std::min(std::fabs(scale.x), std::fabs(scale.y)) * unit;
@@ -130,7 +143,7 @@ class FrameBuilder {
     items_.push_back({z, std::move(command)});
   }
 
-  const CanvasFit& fit_;
+  const CanvasLayout& layout_;
   DrawFrame& frame_;
   std::vector<Layered> items_;
   std::vector<LayeredRegion> regions_;
@@ -147,35 +160,36 @@ const WorldView* FindWorldView(const SceneObject& object) {
 
 }  // namespace
 
-DrawFrame BuildDrawFrame(Engine& engine, int outputWidth, int outputHeight, AdOverlay* overlay) {
-  const CanvasFit fit(outputWidth, outputHeight);
+DrawFrame BuildDrawFrame(Engine& engine, const Screen& screen, AdOverlay* overlay) {
   DrawFrame frame;
-  frame.outputWidth = fit.OutputWidth();
-  frame.outputHeight = fit.OutputHeight();
+  frame.layout = CanvasLayout(screen);
+  const CanvasLayout& layout = frame.layout;
+  frame.outputWidth = layout.OutputWidth();
+  frame.outputHeight = layout.OutputHeight();
   frame.clearColor = kDefaultClearColor;
 
   const WorldView* view = nullptr;
   for (int i = 0; i < engine.RootCount() && view == nullptr; ++i) view = FindWorldView(*engine.Root(i));
 
-  FrameBuilder builder(fit, frame);
+  FrameBuilder builder(layout, frame);
   if (view != nullptr) {
     frame.clearColor = view->clearColor;
-    const WorldMapping world(*view);
-    const SpaceMapping space{&fit, &world};
+    const WorldMapping world(*view, layout);
+    const SpaceMapping space{&layout, &world};
     for (int i = 0; i < engine.RootCount(); ++i) {
       SceneObject& root = *engine.Root(i);
       if (root.Get<CanvasSpace>() == nullptr) builder.Visit(root, space, {});
     }
     builder.Flush(/*sortByDepth=*/true);
   }
-  const SpaceMapping canvas{&fit, nullptr};
+  const SpaceMapping canvas{&layout, nullptr, layout.Lift(Anchor::Middle)};
   for (int i = 0; i < engine.RootCount(); ++i) {
     SceneObject& root = *engine.Root(i);
     if (root.Get<CanvasSpace>() != nullptr) builder.Visit(root, canvas, {});
   }
   builder.Flush(/*sortByDepth=*/false);
 
-  if (overlay != nullptr) AppendAdOverlay(frame, *overlay, fit);
+  if (overlay != nullptr) AppendAdOverlay(frame, *overlay, layout);
   return frame;
 }
 

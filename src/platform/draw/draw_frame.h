@@ -44,6 +44,9 @@ struct HitRegion {
 struct DrawFrame {
   int outputWidth = 0;
   int outputHeight = 0;
+  // How the canvas lay on the screen: taps on this frame and the positions they give the game
+  // are worked out with it.
+  CanvasLayout layout;
   Color clearColor;
   std::vector<DrawCommand> commands;
   std::vector<HitRegion> regions;  // in drawing order: the last one lies on top
@@ -61,10 +64,17 @@ struct DrawFrame {
 inline constexpr Color kDefaultClearColor{250, 248, 239};
 
 // World space first, through the first shown WorldView, back to front by world z (greater z lies
-// farther back; equal z keeps scene order); then every CanvasSpace root in scene order; then the
-// ads of `overlay` when given. Hidden objects and their subtrees are skipped. A rectangle without
-// rounding that covers the whole reference canvas is a backdrop and is drawn across the whole
-// window, letterbox bars included.
-DrawFrame BuildDrawFrame(Engine& engine, int outputWidth, int outputHeight, AdOverlay* overlay);
+// farther back; equal z keeps scene order); then every CanvasSpace root in scene order, each part
+// placed by its anchor; then the ads of `overlay` when given. Hidden objects and their subtrees
+// are skipped. A rectangle without rounding that covers the whole reference canvas is a backdrop
+// and is drawn across the whole screen, the insets and the sides beside the canvas included.
+DrawFrame BuildDrawFrame(Engine& engine, const Screen& screen, AdOverlay* overlay);
+// A screen without insets at one output pixel per density-independent pixel.
+inline DrawFrame BuildDrawFrame(Engine& engine, int outputWidth, int outputHeight, AdOverlay* overlay) {
+  Screen screen;
+  screen.width = outputWidth;
+  screen.height = outputHeight;
+  return BuildDrawFrame(engine, screen, overlay);
+}
 
 }  // namespace twofold

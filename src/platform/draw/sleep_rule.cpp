@@ -10,9 +10,11 @@ SleepDecision DecideSleep(const LoopQuiet& quiet) {
       quiet.redrawRequested || quiet.unchangedFrames < kUnchangedFramesBeforeSleep) {
     return awake;
   }
-  if (!quiet.secondsUntilDue) return SleepDecision{true, -1};
+  std::optional<double> due = quiet.secondsUntilDue;
+  if (quiet.storeWriteHeld) due = std::fmin(due.value_or(kHeldWriteRetrySeconds), kHeldWriteRetrySeconds);
+  if (!due) return SleepDecision{true, -1};
   // Rounded up: waking a millisecond early would only run a frame that still sees nothing due.
-  const double ms = std::ceil(*quiet.secondsUntilDue * 1000.0);
+  const double ms = std::ceil(*due * 1000.0);
   if (ms <= 0.0) return awake;
   constexpr double kLongestTimeoutMs = 24.0 * 60.0 * 60.0 * 1000.0;
   return SleepDecision{true, static_cast<int>(std::fmin(ms, kLongestTimeoutMs))};

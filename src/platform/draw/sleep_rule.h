@@ -17,6 +17,8 @@ struct LoopQuiet {
   bool redrawRequested = false;
   // Frames in a row whose drawing equalled the frame before them.
   int unchangedFrames = 0;
+  // A store write that another program kept out waits for its retry, which a frame makes.
+  bool storeWriteHeld = false;
   // Seconds until something changes the picture by itself (a banner load finishing); may be
   // zero or negative when it is already due. Empty when nothing is due.
   std::optional<double> secondsUntilDue;
@@ -31,6 +33,10 @@ struct SleepDecision {
 // A state machine may settle one frame after its last visible change (a finished slide leads to a
 // game-over check in the next frame), so the loop waits for two unchanged frames, not one.
 inline constexpr int kUnchangedFramesBeforeSleep = 2;
+
+// How often an idle loop wakes to retry a held store write: cheap, and soon enough that quitting
+// rarely finds a write still held.
+inline constexpr double kHeldWriteRetrySeconds = 0.25;
 
 // The loop may block only when no frame could differ from the last one until an event or the
 // next due time comes; it then wakes at that due time at the latest.

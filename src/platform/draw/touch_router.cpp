@@ -5,9 +5,7 @@
 namespace twofold {
 namespace {
 
-Vec2 EnginePosition(Vec2 pixel, const DrawFrame& shown) {
-  return {pixel.x, static_cast<float>(shown.outputHeight) - pixel.y};
-}
+Vec2 EnginePosition(Vec2 pixel, const DrawFrame& shown) { return shown.layout.TouchPosition(pixel); }
 
 }  // namespace
 

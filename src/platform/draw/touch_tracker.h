@@ -11,7 +11,8 @@ namespace twofold {
 // Turns the first finger's events into one input snapshot per frame. Every began, ended and
 // cancelled phase gets a frame of its own, in order, however many of them arrive between two
 // frames: a press and release inside one frame give a began frame and then an ended frame.
-// Movements between them fold into one moved frame. Positions are engine pixels (y up).
+// Movements between them fold into one moved frame. Positions are as the game gets them: screen
+// pixels, y up (CanvasLayout::TouchPosition).
 class TouchTracker {
  public:
   struct Frame {

@@ -24,6 +24,9 @@ class HeadlessPlatform {
   HeadlessApp& App() { return app_; }
   ScriptedAdSdk& Ads() { return ads_; }
   ScriptedRandom& Random() { return random_; }
+  // Keeps every sound played, log line, ad call and ad made from now on, for a test to look at;
+  // without it they only reach the listeners.
+  void RecordOutput() { audio_.recording = log_.recording = ads_.recording = true; }
 
   // Real seconds each following frame lasts (1/60 unless set).
   void SetFrameTime(float seconds) { frameSeconds_ = seconds; }

@@ -3,13 +3,14 @@
 namespace twofold {
 
 void RecordingLog::Line(std::string_view line) {
-  lines.emplace_back(line);
+  if (recording) lines.emplace_back(line);
   if (onLine) onLine(line);
 }
 
 void RecordingAudio::Play(const AudioClip& clip, bool muted) {
-  plays.push_back({clip.name, muted});
-  if (onPlay) onPlay(plays.back());
+  const struct Play play { clip.name, muted };
+  if (recording) plays.push_back(play);
+  if (onPlay) onPlay(play);
 }
 
 }  // namespace twofold

@@ -1,6 +1,7 @@
 #pragma once
 
-// Headless services that record what the game asked for, so tests can look at it.
+// Headless services that pass on what the game asked for to a listener and, only when a caller
+// switches recording on (the tests that look at it), keep it: a long scripted run keeps nothing.
 
 #include <functional>
 #include <string>
@@ -13,7 +14,8 @@ namespace twofold {
 class RecordingLog final : public DevLog {
  public:
   void Line(std::string_view line) override;
-  std::vector<std::string> lines;
+  bool recording = false;
+  std::vector<std::string> lines;  // while recording
   std::function<void(std::string_view)> onLine;
 };
 
@@ -26,7 +28,8 @@ class RecordingAudio final : public AudioOutput {
   void Play(const AudioClip& clip, bool muted) override;
   void SetMuted(bool muted) override { this->muted = muted; }
 
-  std::vector<struct Play> plays;
+  bool recording = false;
+  std::vector<struct Play> plays;  // while recording
   bool muted = false;
   std::function<void(const struct Play&)> onPlay;
 };

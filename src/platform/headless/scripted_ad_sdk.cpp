@@ -2,8 +2,18 @@
 
 namespace twofold {
 
+namespace {
+
+template <class Ad>
+void Keep(std::vector<std::weak_ptr<Ad>>& live, const std::shared_ptr<Ad>& ad) {
+  std::erase_if(live, [](const std::weak_ptr<Ad>& held) { return held.expired(); });
+  live.push_back(ad);
+}
+
+}  // namespace
+
 void ScriptedAdSdk::Trace(std::string_view event) {
-  trace.emplace_back(event);
+  if (recording) trace.emplace_back(event);
   if (onTrace) onTrace(event);
 }
 
@@ -14,22 +24,26 @@ void ScriptedAdSdk::Initialise(std::string_view id) {
 }
 
 std::shared_ptr<InterstitialAd> ScriptedAdSdk::CreateInterstitial(std::string_view adUnitId) {
-  interstitials.push_back(std::make_shared<Interstitial>(*this, std::string(adUnitId)));
-  return interstitials.back();
+  auto ad = std::make_shared<Interstitial>(*this, std::string(adUnitId));
+  Keep(liveInterstitials_, ad);
+  if (recording) interstitials.push_back(ad);
+  return ad;
 }
 
 std::shared_ptr<BannerAd> ScriptedAdSdk::CreateBanner(std::string_view adUnitId, BannerSize, BannerPosition) {
-  banners.push_back(std::make_shared<Banner>(*this, std::string(adUnitId)));
-  return banners.back();
+  auto banner = std::make_shared<Banner>(*this, std::string(adUnitId));
+  Keep(liveBanners_, banner);
+  if (recording) banners.push_back(banner);
+  return banner;
 }
 
 void ScriptedAdSdk::CompletePendingLoads(bool success) {
   LoadState outcome = success ? LoadState::Loaded : LoadState::Failed;
-  for (auto& ad : interstitials) {
-    if (ad->state == LoadState::Loading) ad->state = outcome;
+  for (const auto& held : liveInterstitials_) {
+    if (auto ad = held.lock(); ad && ad->state == LoadState::Loading) ad->state = outcome;
   }
-  for (auto& banner : banners) {
-    if (banner->state == LoadState::Loading) banner->state = outcome;
+  for (const auto& held : liveBanners_) {
+    if (auto banner = held.lock(); banner && banner->state == LoadState::Loading) banner->state = outcome;
   }
 }
 

@@ -11,6 +11,8 @@ namespace twofold {
 
 // An advertising SDK whose loads finish only when a test says so. Every call the game makes is
 // traced as one word: initialise, load-interstitial, show-interstitial, load-banner, show-banner.
+// The trace and the ads made are kept only while recording; otherwise the SDK holds no ad the game
+// has let go of.
 class ScriptedAdSdk final : public AdSdk {
  public:
   enum class LoadState { Idle, Loading, Loaded, Failed, Shown };
@@ -27,14 +29,19 @@ class ScriptedAdSdk final : public AdSdk {
 
   int initialiseCalls = 0;
   std::string appId;
-  std::vector<std::string> trace;
+  bool recording = false;
+  std::vector<std::string> trace;  // while recording
   std::function<void(std::string_view)> onTrace;
-  // Every ad made, in creation order, for tests to look at.
+  // Every ad made while recording, in creation order, for tests to look at.
   std::vector<std::shared_ptr<Interstitial>> interstitials;
   std::vector<std::shared_ptr<Banner>> banners;
 
  private:
   void Trace(std::string_view event);
+
+  // Every ad still alive, recorded or not, for CompletePendingLoads.
+  std::vector<std::weak_ptr<Interstitial>> liveInterstitials_;
+  std::vector<std::weak_ptr<Banner>> liveBanners_;
 };
 
 class ScriptedAdSdk::Interstitial final : public InterstitialAd {

@@ -1,9 +1,10 @@
 #include "platform/prefs/open_preferences.h"
 
 #include "platform/check.h"
+#include "platform/held_write_preferences.h"
 #include "platform/prefs/readable_copy.h"
 #include "platform/prefs/set_aside.h"
-#include "platform/prefs/sqlite_preferences.h"
+#include "platform/prefs/sqlite_store.h"
 #include "platform/prefs/store_file.h"
 #include "platform/quoted.h"
 
@@ -13,11 +14,15 @@ namespace {
 
 constexpr char kNotSaved[] = "nothing is saved this run.";
 
+std::unique_ptr<Preferences> Holding(std::unique_ptr<SqliteStore> store, const MessageSink& sink) {
+  return std::make_unique<HeldWritePreferences>(std::move(store), sink);
+}
+
 std::unique_ptr<Preferences> InMemory(Connection db, const std::string& label, const MessageSink& sink) {
   std::string problem;
-  std::unique_ptr<Preferences> store = SqlitePreferences::Create(std::move(db), label, false, sink, &problem);
+  std::unique_ptr<SqliteStore> store = SqliteStore::Create(std::move(db), label, false, sink, &problem);
   TWOFOLD_CHECK(store != nullptr, "the in-memory preferences statements do not compile");
-  return store;
+  return Holding(std::move(store), sink);
 }
 
 std::unique_ptr<Preferences> InMemory(const std::string& label, const MessageSink& sink) {
@@ -27,7 +32,9 @@ std::unique_ptr<Preferences> InMemory(const std::string& label, const MessageSin
 // The layout was checked while opening, so failing here means SQLite ran out of memory.
 std::unique_ptr<Preferences> OnDisk(StoreFile& file, const std::string& path, const MessageSink& sink,
                                     std::string* problem) {
-  return SqlitePreferences::Create(std::move(file.db), path, true, sink, problem);
+  std::unique_ptr<SqliteStore> store = SqliteStore::Create(std::move(file.db), path, true, sink, problem);
+  if (!store) return nullptr;
+  return Holding(std::move(store), sink);
 }
 
 std::unique_ptr<Preferences> ReplaceDamaged(const std::string& path, const std::string& why, const MessageSink& sink) {

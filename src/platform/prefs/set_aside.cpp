@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/prefs/file_kind.h"
+
 namespace twofold {
 
 namespace {
@@ -43,6 +45,10 @@ int MoveNoReplace(const std::string& from, const std::string& to) {
 }  // namespace
 
 std::optional<std::string> SetAside(const std::string& path, std::string* problem) {
+  if (std::optional<std::string> kind = NotARegularFile(path)) {
+    *problem = "it is " + *kind + ", and only a regular file is ever set aside";
+    return std::nullopt;
+  }
   for (int number = 1; number <= kMaxAsideNumber; ++number) {
     const std::string aside = path + ".corrupt-" + std::to_string(number);
     if (!NameIsFree(aside)) continue;

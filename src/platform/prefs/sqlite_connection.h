@@ -17,8 +17,8 @@ struct StatementFinalizer {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-// Writers of the other running game wait at most this long for each other; our writes are single
-// statements of a few microseconds, so this is only reached when something is badly stuck.
+// How long opening and checking the file waits for another program, before any frame runs; the
+// open store itself never waits inside a frame.
 inline constexpr int kBusyTimeoutMs = 2000;
 
 struct OpenResult {

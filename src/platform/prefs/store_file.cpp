@@ -1,11 +1,15 @@
 #include "platform/prefs/store_file.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/prefs/file_kind.h"
 #include "platform/prefs/prefs_schema.h"
 
 namespace twofold {
@@ -65,14 +69,25 @@ std::string OneLine(std::string text) {
 // SQLite deals with a journal beside a file it opens before it looks at the file itself, and it
 // deletes one it finds invalid, so a file that is not a database is recognised here, before
 // SQLite sees it or its siblings. An empty file is a valid empty database.
+// Opened without blocking: what was checked to be a regular file may have been swapped for a FIFO.
 bool StartsLikeADatabase(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return true;                     // missing or unreadable: SQLite creates it or says why
+  const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (file < 0) return true;                            // missing or unreadable: SQLite creates it or says why
   static constexpr char kHeader[] = "SQLite format 3";  // with its terminating zero
   char start[sizeof kHeader] = {};
-  const size_t got = std::fread(start, 1, sizeof start, file);
-  std::fclose(file);
-  return got == 0 || std::memcmp(start, kHeader, sizeof kHeader) == 0;
+  const ssize_t got = read(file, start, sizeof start);
+  close(file);
+  return got <= 0 || std::memcmp(start, kHeader, sizeof kHeader) == 0;
+}
+
+// SQLite reports the error of its last try, a read-only open of a file that does not exist ("No such
+// file or directory"), when the real reason is that the folder cannot be written.
+std::string WhyNotCreated(const std::string& path, const std::filesystem::path& folder, const std::string& problem) {
+  std::error_code error;
+  if (std::filesystem::exists(path, error)) return problem;
+  const std::string where = folder.empty() ? "." : folder.string();
+  if (access(where.c_str(), W_OK | X_OK) == 0) return problem;
+  return "its folder \"" + where + "\" cannot be written: " + std::strerror(errno);
 }
 
 }  // namespace
@@ -87,9 +102,12 @@ StoreFile OpenStoreFile(const std::string& path) {
     }
   }
 
+  // A device, a FIFO or a folder is no store: SQLite would hang on a FIFO, and setting such a thing
+  // aside would rename a device.
+  if (std::optional<std::string> problem = StoreFilesNotRegular(path)) return Fail(StoreFileState::Unusable, *problem);
   if (!StartsLikeADatabase(path)) return Fail(StoreFileState::Damaged, "file is not a database");
   OpenResult opened = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  if (!opened.db) return Fail(StoreFileState::Unusable, opened.problem);
+  if (!opened.db) return Fail(StoreFileState::Unusable, WhyNotCreated(path, folder, opened.problem));
   sqlite3* db = opened.db.get();
 
   // Until the file has passed its checks, closing must not fold a WAL into it: a damaged file is
@@ -118,7 +136,11 @@ StoreFile OpenStoreFile(const std::string& path) {
   const RunResult created = Run(db, kCreateTable);
   if (IsDamage(created.code)) return Fail(StoreFileState::Damaged, Describe(db));
   int code = created.code;
+  // Another game's write lock says nothing about whether we may write: the store opens without
+  // waiting for it, and the game's writes are held until the lock goes.
+  sqlite3_busy_timeout(db, 0);
   if (code == SQLITE_OK) code = ProbeWrite(db);
+  if ((code & 0xff) == SQLITE_BUSY) code = SQLITE_OK;
   if (IsDamage(code)) return Fail(StoreFileState::Damaged, Describe(db));
   if (code != SQLITE_OK) {
     return Fail(StoreFileState::ReadOnly, Describe(db), std::move(opened.db));

@@ -67,7 +67,7 @@ bool DesktopPlatform::StepFrame(Shot* shot) {
   PumpEvents();
   double seconds = scriptFrameSeconds_;
   if (options_.scripted) {
-    scriptClock_ += std::chrono::duration_cast<AdClock::duration>(std::chrono::duration<double>(seconds));
+    scriptClock_ = Later(scriptClock_, std::chrono::duration<double>(seconds));
   } else {
     seconds = pacer_.BeginFrame(Now());
   }
@@ -81,10 +81,7 @@ bool DesktopPlatform::StepFrame(Shot* shot) {
   if (interstitialUp && !interstitialWasUp_) events_.InterstitialOpened();
   interstitialWasUp_ = interstitialUp;
 
-  int width = 0;
-  int height = 0;
-  window_->OutputSize(&width, &height);
-  DrawFrame next = BuildDrawFrame(*engine_, width, height, &ads_);
+  DrawFrame next = BuildDrawFrame(*engine_, window_->OutputScreen(), &ads_);
   const bool same = next.SamePicture(shown_);
   unchangedFrames_ = same ? unchangedFrames_ + 1 : 0;
   const bool redraw = events_.TakeRedraw();
@@ -117,6 +114,7 @@ void DesktopPlatform::SleepIfQuiet(bool sleepAllowed) {
   quiet.sceneLoadPending = engine_->SceneLoadPending();
   quiet.redrawRequested = events_.RedrawPending();
   quiet.unchangedFrames = unchangedFrames_;
+  quiet.storeWriteHeld = engine_->Prefs().HasHeldWrites();
   if (std::optional<AdClock::time_point> due = ads_.NextDue()) {
     quiet.secondsUntilDue = std::chrono::duration<double>(*due - AdClock::now()).count();
   }

@@ -164,8 +164,19 @@ DesktopWindow::~DesktopWindow() {
   SDL_Quit();
 }
 
-void DesktopWindow::OutputSize(int* width, int* height) const {
-  if (SDL_GetRendererOutputSize(renderer_, width, height) != 0) SDL_GetWindowSize(window_, width, height);
+Screen DesktopWindow::OutputScreen() const {
+  int windowWidth = 0;
+  int windowHeight = 0;
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  Screen screen;
+  if (SDL_GetRendererOutputSize(renderer_, &screen.width, &screen.height) != 0) {
+    screen.width = windowWidth;
+    screen.height = windowHeight;
+  }
+  if (windowWidth > 0 && screen.width > 0) {
+    screen.density = static_cast<float>(screen.width) / static_cast<float>(windowWidth);
+  }
+  return screen;
 }
 
 void DesktopWindow::StopVsync() {

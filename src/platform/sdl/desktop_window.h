@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/draw/canvas_mapping.h"
+
 namespace twofold {
 
 struct WindowOptions {
@@ -26,8 +28,9 @@ class DesktopWindow {
 
   SDL_Window* Window() const { return window_; }
   SDL_Renderer* Renderer() const { return renderer_; }
-  // The drawable size in pixels, larger than the window's size on a HiDPI screen.
-  void OutputSize(int* width, int* height) const;
+  // The drawable in pixels, larger than the window's size on a HiDPI screen, and how many of its
+  // pixels make one of the window's points. A window has no insets.
+  Screen OutputScreen() const;
   // The renderer was given vsync: a hardware renderer on a display of about 60 Hz.
   bool VsyncRequested() const { return vsync_; }
   void StopVsync();

@@ -24,7 +24,7 @@ class PendingLoad {
       return;
     }
     state_ = State::Loading;
-    due_ = now + delay;
+    due_ = Later(now, delay);
   }
   State At(AdClock::time_point now) const {
     if (state_ == State::Loading && now >= due_) return State::Loaded;
@@ -119,11 +119,9 @@ bool StandinAdNetwork::BannerVisible() {
   return visible;
 }
 
-int StandinAdNetwork::BannerHeightPixels(int screenWidth, int screenHeight) const {
-  if (screenWidth <= 0 || screenHeight <= 0) return 0;
-  const float scale = std::min(static_cast<float>(screenWidth) / CanvasSpace::kReferenceSize.x,
-                               static_cast<float>(screenHeight) / CanvasSpace::kReferenceSize.y);
-  return static_cast<int>(std::lround(CanvasSpace::kBannerHeight * scale));
+// The strip the interface keeps free at the bottom of the canvas, scaled as the canvas is.
+int StandinAdNetwork::BannerHeightPixels(const CanvasLayout& layout) const {
+  return static_cast<int>(std::lround(CanvasSpace::kBannerHeight * layout.Scale()));
 }
 
 bool StandinAdNetwork::InterstitialShowing() const { return onScreen_ != nullptr; }

@@ -38,7 +38,7 @@ class StandinAdNetwork final : public AdSdk, public AdOverlay {
   std::shared_ptr<BannerAd> CreateBanner(std::string_view adUnitId, BannerSize size, BannerPosition position) override;
 
   bool BannerVisible() override;
-  int BannerHeightPixels(int screenWidth, int screenHeight) const override;
+  int BannerHeightPixels(const CanvasLayout& layout) const override;
   bool InterstitialShowing() const override;
   void CloseInterstitial() override;
   std::optional<AdClock::time_point> NextDue() const override;

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/draw/canvas_mapping.h"
+
 namespace twofold {
 
 namespace {
@@ -23,11 +25,13 @@ void SdlScriptHost::PushFinger(Uint32 type, Vec2 windowFraction) {
   SDL_PushEvent(&event);
 }
 
-void SdlScriptHost::Touch(TouchPhase phase, Vec2 pixel) {
-  const DrawFrame& shown = platform_->ShownFrame();
-  const float width = static_cast<float>(shown.outputWidth > 0 ? shown.outputWidth : 1);
-  const float height = static_cast<float>(shown.outputHeight > 0 ? shown.outputHeight : 1);
-  const Vec2 fraction{pixel.x / width, 1.0f - pixel.y / height};
+void SdlScriptHost::Touch(TouchPhase phase, Vec2 point) {
+  // Kept to the middle of a tall canvas, as the board is: a swipe from the board's centre starts
+  // there in every window.
+  const CanvasLayout& layout = platform_->ShownFrame().layout;
+  const Vec2 pixel = layout.ToPixels(layout.Place(point, Anchor::Middle));
+  const Vec2 fraction{pixel.x / static_cast<float>(layout.OutputWidth()),
+                      pixel.y / static_cast<float>(layout.OutputHeight())};
   switch (phase) {
     case TouchPhase::Began:
       PushFinger(SDL_FINGERDOWN, fraction);

@@ -17,9 +17,10 @@ class SdlScriptHost final : public ScriptHost {
 
   Engine& GetEngine() override { return platform_->GetEngine(); }
   void SetFrameTime(float seconds) override { platform_->SetScriptFrameTime(seconds); }
-  // Began, moved and ended become finger events at that pixel (y up); cancelled becomes a loss of
-  // focus; stationary needs no event, a finger that is down and still reads as stationary.
-  void Touch(TouchPhase phase, Vec2 pixel) override;
+  // Began, moved and ended become finger events where the window draws `point` of the reference
+  // canvas (CanvasLayout, the part kept to the middle); cancelled becomes a loss of focus; stationary needs no
+  // event, a finger that is down and still reads as stationary.
+  void Touch(TouchPhase phase, Vec2 point) override;
   void Escape() override;
   // A tap (finger down and up) on a point of the button that nothing covers, as a player would
   // make it; false when no shown button bound to `operation` can be tapped.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,41 +24,6 @@ std::vector<DrawCommand> OfKind(const DrawFrame& frame, DrawKind kind) {
   }
   return found;
 }
-
-struct FitCase {
-  std::string name;
-  int width, height;
-  float scale;
-  PixelRect canvas;
-  friend void PrintTo(const FitCase& c, std::ostream* os) {
-    *os << c.width << "x" << c.height << " -> scale " << c.scale << ", canvas at (" << c.canvas.x << ", " << c.canvas.y
-        << ") " << c.canvas.w << "x" << c.canvas.h;
-  }
-};
-
-class CanvasFitTest : public ::testing::TestWithParam<FitCase> {};
-
-TEST_P(CanvasFitTest, FitsTheReferenceCanvasCentredWithBarsLeftOver) {
-  const FitCase& c = GetParam();
-  const CanvasFit fit(c.width, c.height);
-  EXPECT_FLOAT_EQ(fit.Scale(), c.scale);
-  EXPECT_EQ(fit.CanvasRect(), c.canvas);
-  // The canvas origin is its bottom-left corner, y up; pixels run from the top, y down.
-  const Vec2 bottomLeft = fit.ToPixels({0.0f, 0.0f});
-  EXPECT_FLOAT_EQ(bottomLeft.x, c.canvas.x);
-  EXPECT_FLOAT_EQ(bottomLeft.y, c.canvas.y + c.canvas.h);
-  const Vec2 back = fit.ToCanvas(fit.ToPixels({123.0f, 456.0f}));
-  EXPECT_NEAR(back.x, 123.0f, 1e-3f);
-  EXPECT_NEAR(back.y, 456.0f, 1e-3f);
-}
-
-INSTANTIATE_TEST_SUITE_P(Sizes, CanvasFitTest,
-                         ::testing::Values(FitCase{"Reference", 540, 960, 1.0f, {0, 0, 540, 960}},
-                                           FitCase{"HiDpiDouble", 1080, 1920, 2.0f, {0, 0, 1080, 1920}},
-                                           FitCase{"WideBarsLeftAndRight", 1000, 960, 1.0f, {230, 0, 540, 960}},
-                                           FitCase{"TallBarsAboveAndBelow", 540, 1200, 1.0f, {0, 120, 540, 960}},
-                                           FitCase{"SmallLandscape", 800, 480, 0.5f, {265, 0, 270, 480}}),
-                         [](const ::testing::TestParamInfo<FitCase>& info) { return info.param.name; });
 
 class DrawFrameTest : public SceneTest {};
 
@@ -154,7 +119,7 @@ TEST_F(DrawFrameTest, WorldSpaceIsDrawnBackToFrontByZThenInSceneOrder) {
   EXPECT_EQ(order, (std::vector<int>{2, 1, 3, 4}));
 }
 
-TEST_F(DrawFrameTest, AFullCanvasBackdropCoversTheLetterboxBarsToo) {
+TEST_F(DrawFrameTest, AFullCanvasBackdropCoversTheRoomBesideTheCanvasToo) {
   SceneObject& canvas = Canvas();
   SceneObject& dim = canvas.CreateChild("Dim");
   dim.SetLocalPosition({270.0f, 480.0f, 0.0f});
@@ -182,6 +147,123 @@ TEST_F(DrawFrameTest, TheSamePictureIsRecognisedAndAnyChangeIsNot) {
   EXPECT_FALSE(before.SamePicture(BuildDrawFrame(engine, 540, 960, nullptr)));
   label.SetLocalPosition({0.0f, 0.0f, 0.0f});
   EXPECT_FALSE(before.SamePicture(BuildDrawFrame(engine, 541, 960, nullptr)));
+}
+
+Screen TallScreen() { return Screen{540, 1200, 1.0f, {}}; }
+
+TEST_F(DrawFrameTest, OnATallCanvasEachPartKeepsToItsAnchorAndItsChildrenGoWithIt) {
+  SceneObject& canvas = Canvas();
+  struct Part {
+    const char* name;
+    std::optional<Anchor> anchor;
+    Color color;
+    float expectedTop;  // pixels on 540x1200: 240 units taller than the reference
+  };
+  // Each box is 20 units high with its centre at y = 500 of the reference canvas: its top edge
+  // 450 units below the top, 510 above the bottom.
+  const Part parts[] = {
+      {"Top", Anchor::Top, Color{1, 0, 0}, 450.0f},
+      {"Middle", Anchor::Middle, Color{2, 0, 0}, 450.0f + 120.0f},
+      {"Bottom", Anchor::Bottom, Color{3, 0, 0}, 1200.0f - 510.0f},
+      {"Unanchored", std::nullopt, Color{4, 0, 0}, 450.0f + 120.0f},
+  };
+  for (const Part& part : parts) {
+    SceneObject& box = canvas.CreateChild(part.name);
+    box.SetLocalPosition({270.0f, 500.0f, 0.0f});
+    box.Add<RoundedRect>(Vec2{40.0f, 20.0f}, part.color);
+    if (part.anchor) box.Add<CanvasAnchor>(*part.anchor);
+  }
+  SceneObject& bar = canvas.CreateChild("Bar");
+  bar.Add<CanvasAnchor>(Anchor::Top);
+  SceneObject& follower = bar.CreateChild("Follower");
+  follower.SetLocalPosition({100.0f, 500.0f, 0.0f});
+  follower.Add<RoundedRect>(Vec2{40.0f, 20.0f}, Color{5, 0, 0});
+  SceneObject& own = bar.CreateChild("OwnAnchor");
+  own.SetLocalPosition({100.0f, 500.0f, 0.0f});
+  own.Add<RoundedRect>(Vec2{40.0f, 20.0f}, Color{6, 0, 0});
+  own.Add<CanvasAnchor>(Anchor::Bottom);
+
+  const DrawFrame tall = BuildDrawFrame(engine, TallScreen(), nullptr);
+  const DrawFrame reference = BuildDrawFrame(engine, 540, 960, nullptr);
+  ASSERT_EQ(tall.commands.size(), 6u);
+  ASSERT_EQ(reference.commands.size(), 6u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(tall.commands[i].rect, (PixelRect{250, parts[i].expectedTop, 40, 20})) << parts[i].name;
+    EXPECT_EQ(reference.commands[i].rect, (PixelRect{250, 450, 40, 20})) << parts[i].name << " on the reference";
+  }
+  EXPECT_EQ(tall.commands[4].rect, (PixelRect{80, 450, 40, 20})) << "a child keeps to its parent's anchor";
+  EXPECT_EQ(tall.commands[5].rect, (PixelRect{80, 690, 40, 20})) << "an anchor of its own wins";
+  // Taps find what is drawn: the hit regions moved with the boxes.
+  ASSERT_EQ(tall.regions.size(), 6u);
+  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(tall.regions[i].rect, tall.commands[i].rect);
+}
+
+TEST_F(DrawFrameTest, TheWorldViewTakesTheExtraHeightOfATallCanvas) {
+  // A world twice as tall as wide, in a 400x600 rectangle centred at y = 500: on the reference the
+  // height limits it to 75 units per cell; 240 units more let the width limit it, at 100.
+  engine.CreateObject("Camera").Add<WorldView>(Vec2{0.0f, 0.0f}, Vec2{4.0f, 8.0f}, Vec2{270.0f, 500.0f},
+                                               Vec2{400.0f, 600.0f}, Color{});
+  engine.CreateObject("Cell").Add<RoundedRect>(Vec2{1.0f, 1.0f}, kFace);
+
+  const DrawFrame reference = BuildDrawFrame(engine, 540, 960, nullptr);
+  ASSERT_EQ(reference.commands.size(), 1u);
+  EXPECT_EQ(reference.commands[0].rect, (PixelRect{233, 423, 75, 75}));
+  // The rectangle now runs from 200 units above the bottom (as before) to 160 below the top (as
+  // before): 840 units high, its centre 620 units up, 580 pixels down.
+  const DrawFrame tall = BuildDrawFrame(engine, TallScreen(), nullptr);
+  ASSERT_EQ(tall.commands.size(), 1u);
+  EXPECT_EQ(tall.commands[0].rect, (PixelRect{220, 530, 100, 100}));
+}
+
+TEST_F(DrawFrameTest, ABackdropCoversTheWholeScreenInsetsIncludedAndTheRestKeepsToTheSafeArea) {
+  SceneObject& canvas = Canvas();
+  SceneObject& dim = canvas.CreateChild("Dim");
+  dim.SetLocalPosition({270.0f, 480.0f, 0.0f});
+  dim.Add<RoundedRect>(CanvasSpace::kReferenceSize, Color{0, 0, 0, 120});
+  SceneObject& corner = canvas.CreateChild("TopLeft");
+  corner.SetLocalPosition({10.0f, 950.0f, 0.0f});
+  corner.Add<RoundedRect>(Vec2{20.0f, 20.0f}, kFace);
+  corner.Add<CanvasAnchor>(Anchor::Top);
+
+  // 1080x2400 at density 2 with 100 pixels of notch and 60 of home indicator: the safe area is
+  // 1080x2240 from y = 100, two pixels per unit.
+  const DrawFrame frame = BuildDrawFrame(engine, Screen{1080, 2400, 2.0f, {0, 100, 0, 60}}, nullptr);
+  ASSERT_EQ(frame.commands.size(), 2u);
+  EXPECT_EQ(frame.commands[0].rect, (PixelRect{0, 0, 1080, 2400}));
+  EXPECT_EQ(frame.commands[1].rect, (PixelRect{0, 100, 40, 40})) << "the top-left corner of the safe area";
+}
+
+TEST_F(DrawFrameTest, OnAWideScreenTheCanvasIsCentredAndTheBannerStillSpansTheScreen) {
+  SceneObject& canvas = Canvas();
+  SceneObject& box = canvas.CreateChild("Box");
+  box.SetLocalPosition({270.0f, 480.0f, 0.0f});
+  box.Add<RoundedRect>(Vec2{540.0f, 100.0f}, kFace, 1.0f);
+  FakeOverlay overlay;
+  overlay.banner = true;
+  overlay.bannerHeight = 24;
+  // Landscape 844x390: 0.40625 pixels per unit, the canvas 219.375 wide from x = 312.3125.
+  const DrawFrame frame = BuildDrawFrame(engine, 844, 390, &overlay);
+  ASSERT_GE(frame.commands.size(), 2u);
+  EXPECT_EQ(frame.commands[0].rect, (PixelRect{312, 175, 219, 41}));
+  EXPECT_EQ(frame.commands[1].rect, (PixelRect{0, 366, 844, 24}));
+}
+
+TEST_F(DrawFrameTest, TheBannerAndTheInterstitialKeepToTheSafeArea) {
+  Canvas();
+  FakeOverlay overlay;
+  overlay.banner = true;
+  overlay.bannerHeight = 130;
+  overlay.interstitial = true;
+  const DrawFrame frame = BuildDrawFrame(engine, Screen{1170, 2532, 3.0f, {0, 141, 0, 102}}, &overlay);
+  ASSERT_FALSE(frame.commands.empty());
+  EXPECT_EQ(frame.commands[0].rect, (PixelRect{0, 2300, 1170, 130})) << "on the home indicator, not under it";
+  // The close button lies on the card in the middle of the safe area, inside it.
+  const PixelRect close = frame.interstitialClose;
+  EXPECT_NEAR(close.x + close.w * 0.5f, 585.0f, 1.0f);
+  EXPECT_GE(close.y, 141.0f);
+  EXPECT_LE(close.y + close.h, 2532.0f - 102.0f - 130.0f);
+  const float middle = 141.0f + (2532.0f - 141.0f - 102.0f) * 0.5f;
+  EXPECT_NEAR(close.y + close.h * 0.5f, middle + 220.0f * 1170.0f / 540.0f, 1.0f);
 }
 
 class HitTestTest : public SceneTest {

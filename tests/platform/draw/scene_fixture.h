@@ -5,13 +5,24 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "platform/button.h"
 #include "platform/draw/ad_overlay.h"
+#include "platform/draw/canvas_mapping.h"
 #include "platform/drawables.h"
 #include "platform/engine.h"
 #include "platform/layout.h"
+
+namespace twofold {
+
+// Failed comparisons of rectangles print them readably.
+inline void PrintTo(const PixelRect& rect, std::ostream* os) {
+  *os << "(" << rect.x << ", " << rect.y << ") " << rect.w << "x" << rect.h;
+}
+
+}  // namespace twofold
 
 namespace twofold::testing {
 
@@ -48,7 +59,7 @@ class NullAds final : public AdSdk {
 class FakeOverlay final : public AdOverlay {
  public:
   bool BannerVisible() override { return banner; }
-  int BannerHeightPixels(int, int) const override { return bannerHeight; }
+  int BannerHeightPixels(const CanvasLayout&) const override { return bannerHeight; }
   bool InterstitialShowing() const override { return interstitial; }
   void CloseInterstitial() override {
     interstitial = false;

@@ -67,7 +67,19 @@ INSTANTIATE_TEST_SUITE_P(
         SleepCase{"ATimerDueNowRunsAFrame", With([](LoopQuiet& q) { q.secondsUntilDue = 0.0; }), false, 0},
         SleepCase{"ATimerOverdueRunsAFrame", With([](LoopQuiet& q) { q.secondsUntilDue = -3.0; }), false, 0},
         SleepCase{"ATimerDaysAheadIsCappedToFitTheTimeout", With([](LoopQuiet& q) { q.secondsUntilDue = 1e9; }), true,
-                  24 * 60 * 60 * 1000}),
+                  24 * 60 * 60 * 1000},
+        SleepCase{"AHeldStoreWriteWakesTheLoopToRetryIt", With([](LoopQuiet& q) { q.storeWriteHeld = true; }), true,
+                  250},
+        SleepCase{"AHeldStoreWriteWakesBeforeALaterTimer", With([](LoopQuiet& q) {
+                    q.storeWriteHeld = true;
+                    q.secondsUntilDue = 1.25;
+                  }),
+                  true, 250},
+        SleepCase{"ATimerBeforeTheRetryStillComesFirst", With([](LoopQuiet& q) {
+                    q.storeWriteHeld = true;
+                    q.secondsUntilDue = 0.1;
+                  }),
+                  true, 100}),
     [](const ::testing::TestParamInfo<SleepCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -262,6 +262,7 @@ struct ReadOnlyCase {
   std::function<void(const std::string& path)> make;
   bool fileWritable;  // by the child, through its permissions
   std::string before;
+  std::string said = {};  // in the message, when the case pins the reason
 };
 
 void MakeWalStore(const std::string& path) {
@@ -299,6 +300,7 @@ TEST_P(ReadOnlyTest, ShowsWhatCanBeReadAndSavesNothing) {
 
   EXPECT_EQ(outcome.messageCount, 1) << outcome.message;
   EXPECT_THAT(outcome.message, HasSubstr("\"" + path + "\""));
+  EXPECT_THAT(outcome.message, HasSubstr(c.said));
   EXPECT_EQ(outcome.before, c.before) << outcome.message;
   EXPECT_TRUE(outcome.saved);
   EXPECT_EQ(outcome.after, "4096");
@@ -318,7 +320,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadOnlyCase{"ReadOnlyFolderRollbackFile", false, MakeRollbackStore, true, "2048"},
                       ReadOnlyCase{"ReadOnlyFolderWalFile", false, MakeWalStore, true, "2048"},
                       ReadOnlyCase{"ReadOnlyFolderReadOnlyWalFile", false, MakeWalStore, false, "2048"},
-                      ReadOnlyCase{"ReadOnlyFolderNoFile", false, nullptr, false, "missing"}),
+                      ReadOnlyCase{"ReadOnlyFolderNoFile", false, nullptr, false, "missing",
+                                   "/store\" cannot be written: Permission denied"}),
     CaseName());
 
 }  // namespace

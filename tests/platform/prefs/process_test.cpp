@@ -29,7 +29,8 @@ bool ReadReport(int fd, int32_t* value) {
 }
 
 // The writer reports a value only after SetInt returned true, so every reported value was
-// committed. Killing it anywhere, also inside a commit, must keep the last one.
+// committed (nothing else uses the file, so no write is held). Killing it anywhere, also inside a commit, must keep the
+// last one.
 TEST_F(ProcessTest, KilledWriterLeavesASoundStoreWithItsLastCommittedValue) {
   constexpr int kRounds = 5;
   constexpr int kReportsBeforeKill = 300;
@@ -71,8 +72,8 @@ TEST_F(ProcessTest, KilledWriterLeavesASoundStoreWithItsLastCommittedValue) {
   }
 }
 
-// Both processes raise one shared key and set a key of their own, as two running games do; the
-// busy timeout lets each wait for the other's write lock instead of failing.
+// Both processes raise one shared key and set a key of their own, as two running games do; a write
+// that meets the other's write lock is held and lands with a later write of its key or at exit.
 TEST_F(ProcessTest, TwoWritersAtOnceBothSucceed) {
   constexpr int32_t kWrites = 400;
   ASSERT_TRUE(Open(path_)->SetInt("shared", 0));

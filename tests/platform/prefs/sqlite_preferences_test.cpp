@@ -64,7 +64,7 @@ struct RaiseCase {
 
 class RaiseTest : public StoreTest, public ::testing::WithParamInterface<RaiseCase> {};
 
-TEST_P(RaiseTest, NeverLowersAStoredNumber) {
+TEST_P(RaiseTest, NeverLowersABestTheGameCanReadAndReplacesAnyOtherValue) {
   const RaiseCase& c = GetParam();
   auto prefs = Open(path_);
   if (!c.stored.empty()) RawExec(path_, "INSERT INTO prefs VALUES('best', " + c.stored + ")");
@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RaiseCase{"Missing", "", 5, "integer:5"}, RaiseCase{"Lower", "100", 200, "integer:200"},
                       RaiseCase{"Higher", "500", 496, "integer:500"}, RaiseCase{"Equal", "500", 500, "integer:500"},
                       RaiseCase{"Negative", "-4", 0, "integer:0"},
-                      RaiseCase{"BeyondInt32", "1099511627776", 7, "integer:1099511627776"},
-                      RaiseCase{"Fraction", "2.5", 2, "real:2.5"}, RaiseCase{"Text", "'abc'", 7, "integer:7"},
+                      RaiseCase{"BeyondInt32", "1099511627776", 7, "integer:7"},
+                      RaiseCase{"Fraction", "2.5", 2, "integer:2"}, RaiseCase{"Text", "'abc'", 7, "integer:7"},
                       RaiseCase{"Blob", "x'00ff'", 7, "integer:7"}, RaiseCase{"Null", "NULL", 7, "integer:7"}),
     CaseName());
 

@@ -76,6 +76,30 @@ TEST_F(EventRouterTest, FingerPositionsReachTheGameInPixelsWithYUp) {
   EXPECT_NEAR(frame.input.firstTouchPosition.y, 96.0f, 1e-3f);
 }
 
+TEST_F(EventRouterTest, OnAHiDpiWindowTheGameGetsWindowPointsAndTheButtonsDrawnThereTakeTheTaps) {
+  // Twice the pixels of its 540x960 points: a finger a tenth of the way across is at 54 points.
+  shown = BuildDrawFrame(engine, Screen{1080, 1920, 2.0f, {}}, &overlay);
+  Finger(SDL_FINGERDOWN, {54.0f, 96.0f});
+  const TouchTracker::Frame frame = router.Touches().NextFrame();
+  EXPECT_NEAR(frame.input.firstTouchPosition.x, 54.0f, 1e-3f);
+  EXPECT_NEAR(frame.input.firstTouchPosition.y, 96.0f, 1e-3f);
+  Finger(SDL_FINGERUP, {54.0f, 96.0f});
+
+  // A taller window: the home button keeps to its place in the reference canvas's middle, here 120
+  // points lower than on the reference (the canvas grew by 240).
+  shown = BuildDrawFrame(engine, Screen{540, 1200, 1.0f, {}}, &overlay);
+  SDL_Event event{};
+  event.type = SDL_FINGERDOWN;
+  event.tfinger.touchId = 1;
+  event.tfinger.x = 100.0f / 540.0f;
+  event.tfinger.y = (60.0f + 120.0f) / 1200.0f;
+  router.Handle(event, shown, overlay);
+  event.type = SDL_FINGERUP;
+  router.Handle(event, shown, overlay);
+  RunFrames(3);
+  EXPECT_EQ(presses["_SetHome"], 1);
+}
+
 TEST_F(EventRouterTest, ReleasingOverAnotherButtonPressesNeither) {
   Finger(SDL_FINGERDOWN, {100.0f, 900.0f});
   Finger(SDL_FINGERMOTION, {300.0f, 900.0f});

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -152,28 +153,90 @@ TEST_F(OfflineStandinAdNetworkTest, LoadsRequestedAfterComingBackOnlineSucceed) 
 
 struct BannerHeightCase {
   const char* name;
-  int width;
-  int height;
+  Screen screen;
   int expected;
   friend void PrintTo(const BannerHeightCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BannerHeightTest : public ::testing::TestWithParam<BannerHeightCase> {};
 
-TEST_P(BannerHeightTest, ScalesWithTheCanvasFit) {
+TEST_P(BannerHeightTest, ScalesAsTheCanvasIsScaled) {
   StandinAdNetwork network;
-  EXPECT_EQ(network.BannerHeightPixels(GetParam().width, GetParam().height), GetParam().expected);
+  EXPECT_EQ(network.BannerHeightPixels(CanvasLayout(GetParam().screen)), GetParam().expected);
 }
 
-// The canvas is 540 by 960 and the banner strip 60 of its pixels: the strip follows whichever side
-// limits the fit.
-INSTANTIATE_TEST_SUITE_P(Screens, BannerHeightTest,
-                         ::testing::Values(BannerHeightCase{"Reference", 540, 960, 60},
-                                           BannerHeightCase{"DoubleDensity", 1080, 1920, 120},
-                                           BannerHeightCase{"WideWindowLimitedByHeight", 2000, 480, 30},
-                                           BannerHeightCase{"TallWindowLimitedByWidth", 270, 2000, 30},
-                                           BannerHeightCase{"EmptyScreen", 0, 960, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// The canvas is 540 wide and at least 960 high, and the banner strip 60 of its units: the strip
+// follows whichever side limits the canvas, inside the safe area.
+INSTANTIATE_TEST_SUITE_P(
+    Screens, BannerHeightTest,
+    ::testing::Values(BannerHeightCase{"Reference", {540, 960, 1.0f, {}}, 60},
+                      BannerHeightCase{"DoubleDensity", {1080, 1920, 2.0f, {}}, 120},
+                      BannerHeightCase{"WideWindowLimitedByHeight", {2000, 480, 1.0f, {}}, 30},
+                      BannerHeightCase{"TallWindowLimitedByWidth", {270, 2000, 1.0f, {}}, 30},
+                      BannerHeightCase{"PhoneAtDensity3", {1170, 2532, 3.0f, {}}, 130},
+                      BannerHeightCase{"LandscapeAboveTheHomeIndicator", {2532, 1170, 3.0f, {141, 0, 141, 63}}, 69},
+                      BannerHeightCase{"EmptyScreen", {0, 960, 1.0f, {}}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace twofold
+
+namespace twofold {
+namespace {
+
+// The clock of a scripted window run after frames of days each: near the end of its range.
+TEST(StandinAdClock, LoadsNearTheEndOfTheClocksRangeNeverOverflow) {
+  AdClock::time_point now = AdClock::time_point::max() - std::chrono::milliseconds(100);
+  StandinAdNetwork network({std::chrono::milliseconds(1500), false}, [&now] { return now; });
+  network.Initialise("app");
+  auto banner = network.CreateBanner("banner", BannerSize::Smart, BannerPosition::Bottom);
+  banner->Load(network.DefaultRequest());
+  banner->Show();
+  auto interstitial = network.CreateInterstitial("interstitial");
+  interstitial->Load(network.DefaultRequest());
+  ASSERT_TRUE(network.NextDue().has_value());
+  EXPECT_EQ(*network.NextDue(), AdClock::time_point::max());
+  EXPECT_FALSE(interstitial->IsLoaded());
+  now = AdClock::time_point::max();
+  EXPECT_TRUE(interstitial->IsLoaded());
+  EXPECT_TRUE(network.BannerVisible());
+}
+
+struct LaterCase {
+  std::string name;
+  double fromSeconds;  // after the epoch; negative: that far before the end of the range; kEnd: the end
+  double seconds;
+  double expectedSeconds;  // the same way
+  friend void PrintTo(const LaterCase& c, std::ostream* os) { *os << c.name; }
+};
+
+constexpr double kEnd = INFINITY;
+
+AdClock::time_point At(double seconds) {
+  if (seconds == kEnd) return AdClock::time_point::max();
+  const auto ticks = std::chrono::duration_cast<AdClock::duration>(std::chrono::duration<double>(std::abs(seconds)));
+  return seconds >= 0.0 ? AdClock::time_point(ticks) : AdClock::time_point::max() - ticks;
+}
+
+class StandinAdClockLater : public ::testing::TestWithParam<LaterCase> {};
+
+TEST_P(StandinAdClockLater, MovesTheClockOnAndStopsAtTheEndOfItsRange) {
+  const LaterCase& c = GetParam();
+  EXPECT_EQ(Later(At(c.fromSeconds), std::chrono::duration<double>(c.seconds)), At(c.expectedSeconds));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, StandinAdClockLater,
+                         ::testing::Values(LaterCase{"OneFrame", 100.0, 0.25, 100.25},
+                                           LaterCase{"Zero", 100.0, 0.0, 100.0},
+                                           LaterCase{"NegativeStaysPut", 100.0, -5.0, 100.0},
+                                           LaterCase{"NotANumberStaysPut", 100.0, std::nan(""), 100.0},
+                                           LaterCase{"FiveBillionSecondsFits", 1000.0, 5e9, 1000.0 + 5e9},
+                                           LaterCase{"TenBillionSecondsStopsAtTheEnd", 1000.0, 1e10, kEnd},
+                                           LaterCase{"AHugeStepStopsAtTheEnd", 1000.0, 3.4e38, kEnd},
+                                           LaterCase{"InfinityStopsAtTheEnd", 1000.0, INFINITY, kEnd},
+                                           LaterCase{"AtTheEndStaysThere", kEnd, 1.0, kEnd},
+                                           LaterCase{"JustShortOfTheEndStops", -10.0, 20.0, kEnd}),
+                         [](const ::testing::TestParamInfo<LaterCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace twofold

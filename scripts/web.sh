@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Builds the game's site into build/web/site/ and serves it, to play in a browser or on a phone:
+#   scripts/web.sh [--host ADDR] [--port N]   build, then serve at http://127.0.0.1:8080/
+#   scripts/web.sh --build                    build only
+# --host 0.0.0.0 serves the whole network, so a phone on the same network can open it; offline
+# play and installing need loopback or HTTPS. Installs what it needs on Debian 12 (sudo when not
+# root). The site folder is a static bundle that any static HTTPS host can serve as it is.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+
+usage() {
+  echo "usage: $0 [--build] [--host ADDR] [--port N]" >&2
+  exit 2
+}
+
+build_only=0
+serve_args=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build) build_only=1 ;;
+    --host | --port)
+      [ $# -ge 2 ] || usage
+      serve_args+=("$1" "$2")
+      shift
+      ;;
+    *) usage ;;
+  esac
+  shift
+done
+
+"$root/scripts/web_deps.sh"
+
+# The game itself: the WebAssembly module and the JavaScript host that runs it.
+if [ -x "$root/scripts/wasm.sh" ]; then
+  "$root/scripts/wasm.sh"
+fi
+module="$root/build/web/twofold.wasm"
+if [ ! -f "$module" ]; then
+  if [ -x "$root/scripts/wasm.sh" ]; then
+    echo "error: scripts/wasm.sh ran but did not build the game's WebAssembly module build/web/twofold.wasm" >&2
+  else
+    echo "error: the game's WebAssembly module build/web/twofold.wasm is missing, and scripts/wasm.sh, which builds it, is not in this checkout yet" >&2
+  fi
+  exit 1
+fi
+if [ ! -f "$root/web/main.js" ]; then
+  echo "error: web/main.js, the page's host for the game, is missing from this checkout" >&2
+  exit 1
+fi
+
+"$root/web/tools/make_font.sh" "$root/build/web/font"
+"$root/web/tools/make_icons.sh" "$root/build/web/icons"
+node "$root/web/tools/build_site.mjs" --out "$root/build/web/site" --module "$module" \
+  --font "$root/build/web/font" --icons "$root/build/web/icons"
+
+[ "$build_only" -eq 1 ] && exit 0
+exec node "$root/web/tools/serve.mjs" --root "$root/build/web/site" "${serve_args[@]}"

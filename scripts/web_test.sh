@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Runs the site's tests: the build and server in node, the page in Debian's Chromium as a phone.
+# Installs what they need (Chromium, the font tools, the npm packages of the committed lockfile).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+
+"$root/scripts/web_deps.sh"
+"$root/scripts/install_deps.sh" chromium
+command -v npm >/dev/null || "$root/scripts/install_deps.sh" npm
+
+# npm ci only when the lockfile changed since the last install; no package runs install scripts.
+if ! cmp -s "$root/package-lock.json" "$root/node_modules/.twofold-installed-lock"; then
+  (cd "$root" && npm ci --ignore-scripts --no-audit --no-fund)
+  cp "$root/package-lock.json" "$root/node_modules/.twofold-installed-lock"
+fi
+
+"$root/web/tools/make_font.sh" "$root/build/web/font"
+"$root/web/tools/make_icons.sh" "$root/build/web/icons"
+cd "$root"
+node --test tests/web/

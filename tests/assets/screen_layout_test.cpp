@@ -1,0 +1,316 @@
+// The game's scenes on phone, desktop and odd screens: where the top bar, the board, the banner
+// and the panels are drawn, and that a finger on what is drawn reaches it, through the draw list
+// and the touch router as a backend sends touches.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "assets/game_assets.h"
+#include "assets/theme.h"
+#include "fixtures/board_fixtures.h"
+#include "platform/draw/damage.h"
+#include "platform/draw/draw_frame.h"
+#include "platform/draw/touch_router.h"
+#include "platform/engine.h"
+#include "platform/headless/memory_preferences.h"
+#include "platform/headless/recording_services.h"
+#include "platform/random.h"
+#include "platform/standin_ads/standin_ad_network.h"
+
+namespace twofold {
+namespace {
+
+using std::chrono::milliseconds;
+
+struct ScreenCase {
+  const char* name;
+  Screen screen;
+  // What the layout must come to, worked out by hand: output pixels per canvas unit, and where
+  // the canvas lies.
+  float scale;
+  PixelRect canvas;
+  friend void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+};
+
+constexpr FingerId kFinger{1, 1};
+constexpr Color kBannerFill{255, 255, 255};
+
+class ScreenLayoutTest : public ::testing::TestWithParam<ScreenCase> {
+ protected:
+  ScreenLayoutTest() { RegisterGameAssets(engine_); }
+
+  void SetUp() override {
+    ASSERT_TRUE(engine_.LoadScene("MenuGame"));
+    // The banner and the first interstitial load in 1.5 s.
+    RunFrames(100);
+  }
+
+  const Screen& TheScreen() const { return GetParam().screen; }
+  float Scale() const { return GetParam().scale; }
+  PixelRect Safe() const {
+    const ScreenInsets& in = TheScreen().insets;
+    return {in.left, in.top, TheScreen().width - in.left - in.right, TheScreen().height - in.top - in.bottom};
+  }
+  // Pixels (y down) of a place `units` below the canvas's top edge, above its bottom edge, or
+  // above its middle; and `units` from its left edge.
+  float BelowTop(float units) const { return Safe().y + units * Scale(); }
+  float AboveBottom(float units) const { return Safe().y + Safe().h - units * Scale(); }
+  float AboveMiddle(float units) const {
+    const PixelRect c = GetParam().canvas;
+    return c.y + c.h * 0.5f - units * Scale();
+  }
+  float FromLeft(float units) const { return GetParam().canvas.x + units * Scale(); }
+
+  void RunFrames(int count) {
+    for (int i = 0; i < count; ++i) {
+      now_ += milliseconds(16);
+      const TouchTracker::Frame frame = router_.Touches().NextFrame();
+      if (frame.press) engine_.QueuePress(frame.press);
+      engine_.SetInput(frame.input);
+      engine_.RunFrame(1.0f / 60.0f);
+    }
+  }
+  DrawFrame Shown() { return BuildDrawFrame(engine_, TheScreen(), &ads_); }
+
+  // A finger down and up at `pixel` on the frame on screen, then the frames that follow it.
+  void Tap(Vec2 pixel) {
+    const DrawFrame shown = Shown();
+    router_.Down(kFinger, pixel, shown, ads_);
+    router_.Up(kFinger, pixel, shown, ads_);
+    RunFrames(2);
+  }
+  // A finger drawn `length` density-independent pixels to the right of `pixel`.
+  void SwipeRight(Vec2 pixel, float length) {
+    const Vec2 end{pixel.x + length * TheScreen().density, pixel.y};
+    router_.Down(kFinger, pixel, Shown(), ads_);
+    RunFrames(1);
+    router_.Move(kFinger, end, Shown(), ads_);
+    RunFrames(1);
+    router_.Up(kFinger, end, Shown(), ads_);
+    RunFrames(1);
+    for (int i = 0; i < 600 && !TheBoard().Settled(); ++i) RunFrames(1);
+  }
+
+  ::twofold::Board& TheBoard() {
+    BoardController* board = FindBoard(engine_);
+    EXPECT_NE(board, nullptr) << "no board on screen";
+    return *board;
+  }
+  bool Shown(std::string_view object) const {
+    const SceneObject* found = engine_.Find(object);
+    return found != nullptr && found->IsActiveInHierarchy();
+  }
+
+  // Where the text is drawn (the middle of its line), when it is.
+  static std::optional<Vec2> TextAt(const DrawFrame& frame, std::string_view text) {
+    for (const DrawCommand& command : frame.commands) {
+      if (command.kind == DrawKind::Text && command.text == text) return Vec2{command.rect.x, command.rect.y};
+    }
+    return std::nullopt;
+  }
+  static std::optional<PixelRect> RectOf(const DrawFrame& frame, Color color) {
+    std::optional<PixelRect> found;
+    for (const DrawCommand& command : frame.commands) {
+      if (command.kind == DrawKind::Rect && command.color == color) found = command.rect;
+    }
+    return found;
+  }
+  void ExpectTextAt(const DrawFrame& frame, std::string_view text, Vec2 expected) {
+    const std::optional<Vec2> at = TextAt(frame, text);
+    ASSERT_TRUE(at.has_value()) << "\"" << text << "\" is not drawn";
+    EXPECT_NEAR(at->x, expected.x, 1.5f) << "\"" << text << "\"";
+    EXPECT_NEAR(at->y, expected.y, 1.5f) << "\"" << text << "\"";
+  }
+  // The insets come off first: nothing but backdrops and the banner's strip reaches outside the
+  // safe area.
+  void ExpectInsideTheSafeArea(const DrawFrame& frame) {
+    const PixelRect safe = Safe();
+    const float width = static_cast<float>(TheScreen().width);
+    for (const DrawCommand& command : frame.commands) {
+      const PixelRect& r = command.rect;
+      if (command.kind == DrawKind::Rect && r.x <= 0.0f && r.x + r.w >= width) continue;
+      const float right = command.kind == DrawKind::Rect ? r.x + r.w : r.x;
+      const float bottom = command.kind == DrawKind::Rect ? r.y + r.h : r.y;
+      EXPECT_GE(r.x, safe.x - 1.0f) << command.text;
+      EXPECT_GE(r.y, safe.y - 1.0f) << command.text;
+      EXPECT_LE(right, safe.x + safe.w + 1.0f) << command.text;
+      EXPECT_LE(bottom, safe.y + safe.h + 1.0f) << command.text;
+    }
+  }
+  // The banner's strip spans the screen's width on the safe area's bottom edge, as high as the
+  // strip the interface keeps free for it.
+  void ExpectBanner(const DrawFrame& frame) {
+    const std::optional<PixelRect> banner = RectOf(frame, kBannerFill);
+    ASSERT_TRUE(banner.has_value()) << "no banner";
+    EXPECT_EQ(banner->x, 0.0f);
+    EXPECT_EQ(banner->w, static_cast<float>(TheScreen().width));
+    EXPECT_NEAR(banner->y + banner->h, Safe().y + Safe().h, 0.5f);
+    EXPECT_NEAR(banner->h, CanvasSpace::kBannerHeight * Scale(), 0.5f);
+  }
+
+  MemoryPreferences prefs_;
+  RecordingAudio audio_;
+  ScriptedRandom random_{5};
+  RecordingLog log_;
+  HeadlessApp app_;
+  AdClock::time_point now_{};
+  // Declared before the engine: the game's ads live in the engine and need the network.
+  StandinAdNetwork ads_{{milliseconds(1500), false}, [this] { return now_; }};
+  Engine engine_{Services{&prefs_, &audio_, &random_, &log_, &app_, &ads_}};
+  TouchRouter router_;
+};
+
+TEST_P(ScreenLayoutTest, TheMenuKeepsItsTitleAtTheTopItsChoicesInTheMiddleAndItsToggleOnTheBanner) {
+  const DrawFrame menu = Shown();
+  ExpectTextAt(menu, "Twofold", {FromLeft(270.0f), BelowTop(160.0f)});
+  // The four choices lie 110 units apart from 140 above the middle down.
+  ExpectTextAt(menu, "3 x 3", {FromLeft(270.0f), AboveMiddle(140.0f)});
+  ExpectTextAt(menu, "4 x 4", {FromLeft(270.0f), AboveMiddle(140.0f - 3.0f * 110.0f)});
+  const std::optional<Vec2> mute = TextAt(menu, "Mute") ? TextAt(menu, "Mute") : TextAt(menu, "Unmute");
+  ASSERT_TRUE(mute.has_value()) << "no sound toggle";
+  EXPECT_NEAR(mute->y, AboveBottom(150.0f), 1.5f);
+  ExpectBanner(menu);
+  ExpectInsideTheSafeArea(menu);
+
+  Tap(*TextAt(menu, "4 x 4"));
+  RunFrames(1);
+  ASSERT_NE(FindBoard(engine_), nullptr) << "the tap on \"4 x 4\" opened no board";
+  EXPECT_EQ(TheBoard().GridWidth(), 4);
+  EXPECT_EQ(TheBoard().GridHeight(), 4);
+}
+
+TEST_P(ScreenLayoutTest, ABoardHasItsTopBarAtTheTopTheBannerAtTheBottomAndTheBoardBetween) {
+  Tap(*TextAt(Shown(), "3 x 4"));
+  RunFrames(2);
+  const DrawFrame board = Shown();
+  ExpectTextAt(board, "SCORE", {FromLeft(160.0f), BelowTop(960.0f - 868.0f - 24.0f)});
+  ExpectTextAt(board, "BEST", {FromLeft(380.0f), BelowTop(960.0f - 868.0f - 24.0f)});
+  ExpectTextAt(board, "Home", {FromLeft(90.0f), BelowTop(960.0f - 756.0f)});
+  ExpectTextAt(board, "Undo", {FromLeft(330.0f), BelowTop(960.0f - 756.0f)});
+  ExpectBanner(board);
+  ExpectInsideTheSafeArea(board);
+
+  // The board between: centred across, below the button row, above the banner, and centred in
+  // the room from 130 units above the bottom to 270 below the top.
+  const std::optional<PixelRect> face = RectOf(board, theme::kBoardBackground);
+  ASSERT_TRUE(face.has_value());
+  EXPECT_NEAR(face->x + face->w * 0.5f, FromLeft(270.0f), 1.0f);
+  EXPECT_GE(face->y, BelowTop(960.0f - 756.0f + theme::kSmallButtonSize.y * 0.5f));
+  EXPECT_LE(face->y + face->h, AboveBottom(CanvasSpace::kBannerHeight));
+  EXPECT_NEAR(face->y + face->h * 0.5f, (BelowTop(270.0f) + AboveBottom(130.0f)) * 0.5f, 1.0f);
+  // A board three wide and four high is limited by the height of that room until the room is
+  // taller than 4.24 / 3.24 of its 500 units' width.
+  const float room = (AboveBottom(130.0f) - BelowTop(270.0f)) / Scale();
+  const float expectedHeight = std::fmin(room, 500.0f * 4.24f / 3.24f) * Scale();
+  EXPECT_NEAR(face->h, expectedHeight, 1.0f);
+}
+
+TEST_P(ScreenLayoutTest, TheButtonsDrawnOnABoardTakeTheTapsOnThemAndItsPanelsLieInTheMiddle) {
+  Tap(*TextAt(Shown(), "4 x 4"));
+  RunFrames(2);
+
+  // An ad chance of 1: the interstitial that loaded meanwhile comes up over the home panel.
+  random_.QueueInt(1);
+  Tap(*TextAt(Shown(), "Home"));
+  ASSERT_TRUE(Shown("HomePanel")) << "the tap on \"Home\" did not open the home panel";
+  ASSERT_TRUE(ads_.InterstitialShowing());
+  const DrawFrame ad = Shown();
+  ExpectInsideTheSafeArea(ad);
+  ExpectTextAt(ad, "Close", {FromLeft(270.0f), AboveMiddle(-220.0f)});
+  Tap(*TextAt(ad, "Close"));
+  EXPECT_FALSE(ads_.InterstitialShowing()) << "the tap on \"Close\" did not close the interstitial";
+
+  const DrawFrame panel = Shown();
+  const std::optional<PixelRect> card = RectOf(panel, theme::kCard);
+  ASSERT_TRUE(card.has_value());
+  EXPECT_NEAR(card->x + card->w * 0.5f, FromLeft(theme::kCardCenter.x), 1.0f);
+  EXPECT_NEAR(card->y + card->h * 0.5f, AboveMiddle(theme::kCardCenter.y - 480.0f), 1.0f);
+  ExpectInsideTheSafeArea(panel);
+  Tap(*TextAt(panel, "Stay"));
+  EXPECT_FALSE(Shown("HomePanel")) << "the tap on \"Stay\" did not close the home panel";
+
+  random_.QueueInt(2);
+  Tap(*TextAt(Shown(), "Restart"));
+  EXPECT_TRUE(Shown("ResetPanel")) << "the tap on \"Restart\" did not open the reset panel";
+}
+
+TEST_P(ScreenLayoutTest, ASwipeIsMeasuredInDensityIndependentPixelsWhateverTheScreen) {
+  Tap(*TextAt(Shown(), "4 x 4"));
+  RunFrames(2);
+  for (int i = 0; i < 600 && !TheBoard().Settled(); ++i) RunFrames(1);
+  ClearTiles(TheBoard());
+  ASSERT_EQ(PlaceTile(TheBoard(), 0, 0, 2), "");
+  ASSERT_EQ(PlaceTile(TheBoard(), 1, 0, 2), "");
+  const std::string before = GridText(TheBoard());
+  const std::optional<PixelRect> face = RectOf(Shown(), theme::kBoardBackground);
+  ASSERT_TRUE(face.has_value());
+  const Vec2 middle{face->x + face->w * 0.5f, face->y + face->h * 0.5f};
+
+  // Short of the board's 10: nothing moves, however many output pixels that is.
+  SwipeRight(middle, 8.0f);
+  EXPECT_EQ(GridText(TheBoard()), before);
+  SwipeRight(middle, 12.0f);
+  // The two 2s merged at the right end of the bottom row; the new tile may land anywhere else.
+  const std::string after = GridText(TheBoard());
+  const std::string bottomRow = after.substr(after.rfind('\n', after.size() - 2) + 1);
+  EXPECT_EQ(bottomRow.substr(bottomRow.rfind(' ') + 1), "4\n") << after;
+  EXPECT_NE(after, before);
+}
+
+TEST_P(ScreenLayoutTest, ANewScoreIsRedrawnWhereTheScoreIsDrawn) {
+  Tap(*TextAt(Shown(), "4 x 4"));
+  RunFrames(2);
+  for (int i = 0; i < 600 && !TheBoard().Settled(); ++i) RunFrames(1);
+  const DrawFrame before = Shown();
+  BoardController* board = FindBoard(engine_);
+  ASSERT_NE(board, nullptr);
+  board->gameScoreText->SetText("2048");
+  const DrawFrame after = Shown();
+
+  // Text reaches at most its size around its anchor, a little more across for every letter.
+  const CommandBounds bounds = [](const DrawCommand& command) {
+    if (command.kind == DrawKind::Rect) return command.rect;
+    const float size = static_cast<float>(command.pixelSize);
+    const float across = size * static_cast<float>(command.text.size());
+    return PixelRect{command.rect.x - across * 0.5f, command.rect.y - size * 0.5f, across, size};
+  };
+  const Damage damage = FindDamage(before, after, bounds);
+  ASSERT_EQ(damage.kind, Damage::Kind::Area);
+  const std::optional<Vec2> value = TextAt(after, "2048");
+  ASSERT_TRUE(value.has_value());
+  EXPECT_TRUE(damage.area.Contains(*value)) << "the new value lies outside what is drawn again";
+  // All of it within the top bar: the score box reaches 140 units below the top edge.
+  EXPECT_GE(damage.area.y, BelowTop(0.0f) - 1.0f);
+  EXPECT_LE(damage.area.y + damage.area.h, BelowTop(140.0f) + 1.0f);
+}
+
+// The desktop's reference window and its double, phones upright and on their side, a square
+// window, a tall 9:21 phone, and notched phones that keep their insets. A 390x844 phone is
+// 1170x2532 at density 3, with 47 and 34 CSS pixels of insets at the top and bottom upright and
+// 47 at each side and 21 at the bottom on its side.
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScreenLayoutTest,
+    ::testing::Values(
+        ScreenCase{"Desktop540x960", {540, 960, 1.0f, {}}, 1.0f, {0, 0, 540, 960}},
+        ScreenCase{"DesktopHiDpi1080x1920", {1080, 1920, 2.0f, {}}, 2.0f, {0, 0, 1080, 1920}},
+        ScreenCase{"Phone390x844", {390, 844, 1.0f, {}}, 390.0f / 540.0f, {0, 0, 390, 844}},
+        ScreenCase{"Phone390x844AtDensity3", {1170, 2532, 3.0f, {}}, 1170.0f / 540.0f, {0, 0, 1170, 2532}},
+        ScreenCase{"NotchedPhone", {1170, 2532, 3.0f, {0, 141, 0, 102}}, 1170.0f / 540.0f, {0, 141, 1170, 2289}},
+        ScreenCase{"Landscape844x390", {844, 390, 1.0f, {}}, 390.0f / 960.0f, {312.3125f, 0, 219.375f, 390}},
+        ScreenCase{"NotchedLandscape",
+                   {2532, 1170, 3.0f, {141, 0, 141, 63}},
+                   1107.0f / 960.0f,
+                   {954.65625f, 0, 622.6875f, 1107}},
+        ScreenCase{"SquareWindow", {800, 800, 1.0f, {}}, 800.0f / 960.0f, {175, 0, 450, 800}},
+        ScreenCase{"Tall9By21", {1080, 2520, 3.0f, {}}, 2.0f, {0, 0, 1080, 2520}},
+        ScreenCase{"Tall9By21Notched", {1080, 2520, 3.0f, {0, 120, 0, 60}}, 2.0f, {0, 120, 1080, 2340}}),
+    [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace twofold

@@ -1,0 +1,168 @@
+// Offline play and updates: the service worker keeps every file of the build it belongs to, the
+// page loads from it with the server gone, and a new build waits for the next start.
+import assert from 'node:assert/strict';
+import { mkdir, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { launchBrowser, withPhone } from './support/browser.mjs';
+import { openStandIn } from './support/page.mjs';
+import { serveSite } from './support/server.mjs';
+import { BUILD_WEB, buildStandInSite } from './support/sites.mjs';
+
+let browser;
+const servers = [];
+
+before(async () => {
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  for (const server of servers) await server.stop();
+});
+
+async function serve(root) {
+  const server = await serveSite(root);
+  servers.push(server);
+  return server;
+}
+
+// A file that tells builds apart, as extra files for buildStandInSite.
+async function stamp(text) {
+  const folder = path.join(BUILD_WEB, 'test-sites', 'stamps');
+  await mkdir(folder, { recursive: true });
+  const file = path.join(folder, `${text}.txt`);
+  await writeFile(file, text);
+  return { 'build.txt': file };
+}
+
+// The cache the page's worker filled: its names, and the paths of the files in each within the
+// site's `folder` on its host.
+function cachedSite(page, folder = '') {
+  return page.evaluate(async (prefix) => {
+    const result = {};
+    for (const name of await caches.keys()) {
+      const requests = await (await caches.open(name)).keys();
+      result[name] = requests.map((request) => new URL(request.url).pathname.replace(prefix, '')).sort();
+    }
+    return result;
+  }, `/${folder}`);
+}
+
+// Waits until the worker has cached the site and controls the page.
+async function whenControlled(page) {
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller) {
+      await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
+    }
+  });
+}
+
+describe('after one visit the page loads, compiles and draws with the server stopped and the phone offline', () => {
+  // At the root of its host, and in a sub-folder of it as a static host may put it.
+  for (const [where, folder] of [
+    ['at the root', ''],
+    ['in a sub-folder', 'offline-sub/'],
+  ]) {
+    test(where, async () => {
+      const site = await buildStandInSite(folder ? 'offline-sub' : 'offline');
+      const server = await serve(folder ? path.dirname(site.root) : site.root);
+      const base = `${server.origin}/${folder}`;
+      await withPhone(browser, server.origin, async (phone) => {
+        const { page, context } = phone;
+        await openStandIn(page, base);
+        await whenControlled(page);
+        assert.deepEqual(
+          await cachedSite(page, folder),
+          { [`twofold-${site.version}`]: site.files },
+          'the cache holds every file but the worker, under the stamped version',
+        );
+
+        await server.stop();
+        await context.setOffline(true);
+        for (const address of [base, `${base}?seed=3&offline`, `${base}index.html`]) {
+          await openStandIn(page, address);
+          const state = await page.evaluate(() => ({
+            controlled: navigator.serviceWorker.controller !== null,
+            wasmAnswer: globalThis.standInHost.wasmAnswer,
+            fontLoaded: globalThis.standInHost.fontLoaded,
+            styled: getComputedStyle(document.body).touchAction,
+            icon: document.querySelector('link[rel=apple-touch-icon]').href,
+          }));
+          assert.equal(state.controlled, true, address);
+          assert.equal(state.wasmAnswer, 42, address);
+          assert.equal(state.fontLoaded, true, address);
+          assert.equal(state.styled, 'none', `${address}: the style sheet came from the cache`);
+          assert.equal(await page.evaluate((url) => fetch(url).then((response) => response.status), state.icon), 200);
+        }
+      });
+    });
+  }
+});
+
+test('a new build takes over at the next start, never in the page already open', async () => {
+  const first = await buildStandInSite('update', { add: await stamp('first') });
+  const server = await serve(first.root);
+  await withPhone(browser, server.origin, async ({ page, context }) => {
+    await openStandIn(page, `${server.origin}/`);
+    await whenControlled(page);
+    const buildOf = (target) => target.evaluate(() => fetch('build.txt').then((response) => response.text()));
+    assert.equal(await buildOf(page), 'first');
+
+    const second = await buildStandInSite('update', { add: await stamp('second') });
+    assert.notEqual(second.version, first.version);
+    let navigations = 0;
+    page.on('framenavigated', (frame) => {
+      if (frame === page.mainFrame()) navigations += 1;
+    });
+    await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      await registration.update();
+      const worker = registration.installing ?? registration.waiting;
+      if (worker && worker.state !== 'installed') {
+        await new Promise((resolve) => worker.addEventListener('statechange', () => worker.state === 'installed' && resolve()));
+      }
+    });
+    const waiting = await page.evaluate(async () => Boolean((await navigator.serviceWorker.getRegistration()).waiting));
+    assert.equal(waiting, true, 'the new build installed and waits');
+    assert.equal(await buildOf(page), 'first', 'the open page keeps its own build');
+    assert.equal(navigations, 0, 'the open page was not reloaded');
+    assert.deepEqual(Object.keys(await cachedSite(page)).sort(), [`twofold-${first.version}`, `twofold-${second.version}`].sort());
+
+    await page.close();
+    const next = await context.newPage();
+    await openStandIn(next, `${server.origin}/`);
+    assert.equal(await buildOf(next), 'second');
+    assert.deepEqual(await cachedSite(next), { [`twofold-${second.version}`]: second.files }, 'the old build was dropped');
+  });
+});
+
+test('a build whose files do not all match its worker is never installed: the page keeps the last whole one', async () => {
+  const whole = await buildStandInSite('half-deployed', { add: await stamp('whole') });
+  const server = await serve(whole.root);
+  await withPhone(browser, server.origin, async ({ page, context }) => {
+    await openStandIn(page, `${server.origin}/`);
+    await whenControlled(page);
+
+    // The next build's worker is up, but one of its files is still the old one.
+    const next = await buildStandInSite('half-deployed', { add: await stamp('next') });
+    await writeFile(path.join(next.root, 'build.txt'), 'whole');
+    const outcome = await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      await registration.update();
+      const worker = registration.installing;
+      if (!worker) return 'no new worker';
+      await new Promise((resolve) => worker.addEventListener('statechange', () => ['installed', 'redundant'].includes(worker.state) && resolve()));
+      return worker.state;
+    });
+    assert.equal(outcome, 'redundant', 'the mixed build installed');
+    assert.deepEqual(Object.keys(await cachedSite(page)), [`twofold-${whole.version}`], 'the mixed build left a cache behind');
+
+    await page.close();
+    const later = await context.newPage();
+    await openStandIn(later, `${server.origin}/`);
+    assert.equal(await later.evaluate(() => fetch('build.txt').then((response) => response.text())), 'whole');
+    assert.equal(await later.evaluate(() => navigator.serviceWorker.controller.scriptURL.endsWith('/sw.js')), true);
+  });
+});

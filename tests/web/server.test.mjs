@@ -1,0 +1,164 @@
+// The static server: what it answers, with which types and headers, and what it refuses.
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { mkdir, mkdtemp, rm, symlink, writeFile } from 'node:fs/promises';
+import { connect } from 'node:net';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { promisify } from 'node:util';
+import { REPO } from './support/sites.mjs';
+import { serveSite } from './support/server.mjs';
+
+const SECRET = 'outside-the-site-7f3a';
+let scratch;
+let server;
+
+// A request sent byte for byte as written, so no client library tidies the target first.
+function rawRequest(port, head) {
+  return new Promise((resolve, reject) => {
+    const socket = connect(port, '127.0.0.1', () => socket.write(`${head}\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n`));
+    let data = '';
+    socket.setEncoding('latin1');
+    socket.on('data', (chunk) => (data += chunk));
+    socket.on('end', () => {
+      const [headText, ...bodyParts] = data.split('\r\n\r\n');
+      const [statusLine, ...headerLines] = headText.split('\r\n');
+      const headers = Object.fromEntries(headerLines.map((line) => [line.slice(0, line.indexOf(':')).toLowerCase(), line.slice(line.indexOf(':') + 1).trim()]));
+      resolve({ status: Number(statusLine.split(' ')[1]), headers, body: bodyParts.join('\r\n\r\n') });
+    });
+    socket.on('error', reject);
+  });
+}
+
+before(async () => {
+  scratch = await mkdtemp(path.join(tmpdir(), 'twofold-server-'));
+  const site = path.join(scratch, 'site');
+  await mkdir(path.join(site, 'font'), { recursive: true });
+  await mkdir(path.join(site, 'empty'));
+  await writeFile(path.join(scratch, 'secret.txt'), SECRET);
+  await mkdir(path.join(scratch, 'outside'));
+  await writeFile(path.join(scratch, 'outside', 'secret.txt'), SECRET);
+  const files = {
+    'index.html': '<!doctype html><title>t</title>',
+    'main.js': 'export {};',
+    'style.css': 'body{}',
+    'manifest.webmanifest': '{}',
+    'twofold.wasm': '\0asm',
+    'font/a.woff2': 'wOF2',
+    'font/license.txt': 'text',
+    'icons.png': 'png',
+    'icon.svg': '<svg/>',
+    'data.json': '{}',
+    'unknown.xyz': 'bytes',
+  };
+  for (const [name, body] of Object.entries(files)) await writeFile(path.join(site, name), body);
+  await symlink(path.join(scratch, 'outside'), path.join(site, 'linked-folder'));
+  await symlink(path.join(scratch, 'secret.txt'), path.join(site, 'linked-file.txt'));
+  server = await serveSite(site);
+});
+
+after(async () => {
+  await server.stop();
+  await rm(scratch, { recursive: true, force: true });
+});
+
+describe('files are served with their types', () => {
+  const cases = [
+    ['/', 'text/html; charset=utf-8'],
+    ['/index.html', 'text/html; charset=utf-8'],
+    ['/index.html?seed=3&offline', 'text/html; charset=utf-8'],
+    ['/main.js', 'text/javascript; charset=utf-8'],
+    ['/style.css', 'text/css; charset=utf-8'],
+    ['/manifest.webmanifest', 'application/manifest+json; charset=utf-8'],
+    ['/twofold.wasm', 'application/wasm'],
+    ['/font/a.woff2', 'font/woff2'],
+    ['/font/license.txt', 'text/plain; charset=utf-8'],
+    ['/icons.png', 'image/png'],
+    ['/icon.svg', 'image/svg+xml'],
+    ['/data.json', 'application/json; charset=utf-8'],
+    ['/unknown.xyz', 'application/octet-stream'],
+  ];
+  for (const [target, type] of cases) {
+    test(`${target} is ${type}`, async () => {
+      const response = await rawRequest(server.port, `GET ${target} HTTP/1.1`);
+      assert.equal(response.status, 200);
+      assert.equal(response.headers['content-type'], type);
+      assert.equal(response.headers['x-content-type-options'], 'nosniff');
+      assert.equal(response.headers['cache-control'], 'no-cache', 'every file revalidates so a rebuild is seen');
+      assert.ok(response.headers.etag, 'an ETag lets revalidation answer 304');
+    });
+  }
+});
+
+test('revalidation with the ETag answers 304 without a body, and HEAD sends none either', async () => {
+  const first = await rawRequest(server.port, 'GET /main.js HTTP/1.1');
+  const again = await rawRequest(server.port, `GET /main.js HTTP/1.1\r\nIf-None-Match: ${first.headers.etag}`);
+  assert.equal(again.status, 304);
+  assert.equal(again.body, '');
+  const head = await rawRequest(server.port, 'HEAD /main.js HTTP/1.1');
+  assert.equal(head.status, 200);
+  assert.equal(head.headers['content-length'], String('export {};'.length));
+  assert.equal(head.body, '');
+});
+
+test('only GET and HEAD are answered', async () => {
+  for (const method of ['POST', 'PUT', 'DELETE', 'OPTIONS']) {
+    const response = await rawRequest(server.port, `${method} /index.html HTTP/1.1\r\nContent-Length: 0`);
+    assert.equal(response.status, 405, method);
+    assert.equal(response.headers.allow, 'GET, HEAD');
+  }
+});
+
+describe('no folder is listed and nothing outside the site is served', () => {
+  const cases = [
+    ['a folder without an index', '/empty/', 404],
+    ['a folder named without a slash', '/font', 404],
+    ['a missing file', '/missing.js', 404],
+    ['dot-dot', '/../secret.txt', 400],
+    ['dot-dot inside a path', '/font/../../secret.txt', 400],
+    ['encoded dot-dot', '/%2e%2e/secret.txt', 400],
+    ['mixed-case encoded dot-dot', '/%2E%2e/secret.txt', 400],
+    ['encoded slash after dot-dot', '/..%2fsecret.txt', 400],
+    ['fully encoded', '/%2e%2e%2fsecret.txt', 400],
+    ['backslash', '/..\\secret.txt', 400],
+    ['encoded backslash', '/..%5csecret.txt', 400],
+    ['a single dot segment', '/./index.html', 400],
+    ['an empty segment', '//secret.txt', 400],
+    ['a NUL byte', '/index.html%00.txt', 400],
+    ['a broken escape', '/%zz', 400],
+    ['an absolute URL as target', 'http://127.0.0.1/../secret.txt', 400],
+    ['a link to a folder outside', '/linked-folder/secret.txt', 404],
+    ['a link to a file outside', '/linked-file.txt', 404],
+  ];
+  for (const [name, target, status] of cases) {
+    test(`${name}: ${target} answers ${status}`, async () => {
+      const response = await rawRequest(server.port, `GET ${target} HTTP/1.1`);
+      assert.equal(response.status, status);
+      assert.ok(!response.body.includes(SECRET), 'the body holds a file from outside the site');
+    });
+  }
+});
+
+describe('the serve command refuses arguments it cannot use', () => {
+  const serve = path.join(REPO, 'web', 'tools', 'serve.mjs');
+  const cases = [
+    ['a port that is not a number', ['--port', '80a'], /--port takes a whole number/],
+    ['a port in hexadecimal', ['--port', '0x50'], /--port takes a whole number/],
+    ['a port out of range', ['--port', '70000'], /--port takes a whole number/],
+    ['port zero', ['--port', '0'], /--port takes a whole number/],
+    ['a host name', ['--host', 'example.com'], /--host takes an IP address/],
+    ['an unknown flag', ['--listen', 'x'], /Unknown option '--listen'/],
+  ];
+  for (const [name, args, message] of cases) {
+    test(name, async () => {
+      const run = promisify(execFile)(process.execPath, [serve, '--root', scratch, ...args]);
+      const error = await run.then(
+        () => assert.fail('the command accepted it'),
+        (failure) => failure,
+      );
+      assert.equal(error.code, 2);
+      assert.match(error.stderr, message);
+    });
+  }
+});

@@ -1,0 +1,133 @@
+// Builds the static site: the page files of web/, the WebAssembly module, the font and the icons in
+// one folder, with the service worker stamped with the content of every file.
+//   node web/tools/build_site.mjs --out DIR --module FILE --font DIR --icons DIR
+import { createHash } from 'node:crypto';
+import { cp, mkdir, readdir, readFile, rename, rm, stat, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { parseArgs } from 'node:util';
+
+const WEB_DIR = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+// Tools, tests, the node runner and notes for developers stay out of what players download.
+const NOT_SHIPPED = new Set(['tools', 'tests', 'cli', 'README.md']);
+const VERSION_LINE = "const SITE_VERSION = 'unbuilt';";
+const FILES_LINE = 'const SITE_FILES = [];';
+
+async function filesUnder(root, folder = '') {
+  const found = [];
+  for (const entry of await readdir(path.join(root, folder), { withFileTypes: true })) {
+    const relative = folder ? `${folder}/${entry.name}` : entry.name;
+    if (entry.isDirectory()) found.push(...(await filesUnder(root, relative)));
+    else if (entry.isFile()) found.push(relative);
+  }
+  return found.sort();
+}
+
+async function exists(file) {
+  return stat(file).then(
+    () => true,
+    () => false,
+  );
+}
+
+// The page drives a reactor (it calls _initialize, then the game's exports frame by frame); a
+// command module of the same build (it exports _start, for the node runner) would only fail
+// later, in the player's browser.
+async function checkReactor(file) {
+  const exports = WebAssembly.Module.exports(await WebAssembly.compile(await readFile(file))).map((entry) => entry.name);
+  if (exports.includes('_start') || !exports.includes('_initialize')) {
+    throw new Error(`${file} is not a reactor module (it ${exports.includes('_start') ? 'exports _start' : 'lacks _initialize'}): the page needs the reactor`);
+  }
+}
+
+// Every file the page or the manifest names must be in the site, or the page breaks only later
+// (offline, or when installed).
+async function checkReferences(site) {
+  const html = await readFile(path.join(site, 'index.html'), 'utf8');
+  const referenced = [...html.matchAll(/\s(?:src|href)="([^"]+)"/g)].map((match) => match[1]);
+  const manifest = JSON.parse(await readFile(path.join(site, 'manifest.webmanifest'), 'utf8'));
+  referenced.push(...manifest.icons.map((icon) => icon.src));
+  const missing = [];
+  for (const reference of referenced) {
+    if (/^[a-z]+:/i.test(reference) || reference.startsWith('/')) throw new Error(`index.html names ${reference}: the site uses relative paths only`);
+    if (!(await exists(path.join(site, reference)))) missing.push(reference);
+  }
+  if (missing.length > 0) throw new Error(`the site lacks ${missing.join(', ')}`);
+}
+
+async function stampWorker(site) {
+  const files = (await filesUnder(site)).filter((file) => file !== 'sw.js');
+  const entries = [];
+  for (const file of files) entries.push([file, createHash('sha256').update(await readFile(path.join(site, file))).digest('hex')]);
+  const version = createHash('sha256')
+    .update(entries.map(([file, sha256]) => `${file} ${sha256}\n`).join(''))
+    .digest('hex')
+    .slice(0, 16);
+
+  const workerPath = path.join(site, 'sw.js');
+  const worker = await readFile(workerPath, 'utf8');
+  for (const line of [VERSION_LINE, FILES_LINE]) {
+    if (worker.split(line).length !== 2) throw new Error(`sw.js must hold the line ${line} exactly once`);
+  }
+  const stamped = worker
+    .replace(VERSION_LINE, `const SITE_VERSION = '${version}';`)
+    .replace(FILES_LINE, `const SITE_FILES = [\n${entries.map((entry) => `  ${JSON.stringify(entry)}`).join(',\n')}\n];`);
+  await writeFile(workerPath, stamped);
+  return { version, files: entries.map(([file]) => file) };
+}
+
+// Builds into a fresh folder beside `out` and swaps it in, so a failed build never leaves half a
+// site. `replace` maps site paths to files that stand in for web/'s (tests only); `add` maps site
+// paths to extra files.
+// `reactor` checks that the module is one (the game's build; the tests' tiny module is not).
+export async function buildSite({ out, module, fontDir, iconsDir, replace = {}, add = {}, reactor = false }) {
+  const target = path.resolve(out);
+  if (module && reactor) await checkReactor(module);
+  if ((await exists(target)) && !(await exists(path.join(target, 'sw.js')))) {
+    throw new Error(`${out} exists and is not a site build: refusing to replace it`);
+  }
+  const staging = `${target}.building-${process.pid}`;
+  await rm(staging, { recursive: true, force: true });
+  await mkdir(staging, { recursive: true });
+  try {
+    for (const entry of await readdir(WEB_DIR)) {
+      if (NOT_SHIPPED.has(entry) || entry.startsWith('.')) continue;
+      await cp(path.join(WEB_DIR, entry), path.join(staging, entry), { recursive: true });
+    }
+    if (module) await cp(module, path.join(staging, 'twofold.wasm'));
+    if (fontDir) await cp(fontDir, path.join(staging, 'font'), { recursive: true });
+    if (iconsDir) await cp(iconsDir, path.join(staging, 'icons'), { recursive: true });
+    for (const [sitePath, file] of Object.entries({ ...replace, ...add })) {
+      await mkdir(path.dirname(path.join(staging, sitePath)), { recursive: true });
+      await cp(file, path.join(staging, sitePath));
+    }
+    await checkReferences(staging);
+    const stamp = await stampWorker(staging);
+    await rm(target, { recursive: true, force: true });
+    await rename(staging, target);
+    return stamp;
+  } catch (error) {
+    await rm(staging, { recursive: true, force: true });
+    throw error;
+  }
+}
+
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
+  const { values } = parseArgs({
+    options: { out: { type: 'string' }, module: { type: 'string' }, font: { type: 'string' }, icons: { type: 'string' } },
+    strict: true,
+  });
+  for (const name of ['out', 'module', 'font', 'icons']) {
+    if (!values[name]) {
+      console.error(`build_site: --${name} is required`);
+      process.exit(2);
+    }
+  }
+  try {
+    const { version, files } = await buildSite({ out: values.out, module: values.module, fontDir: values.font, iconsDir: values.icons, reactor: true });
+    console.log(`Site ${version} (${files.length + 1} files) built in ${values.out}`);
+  } catch (error) {
+    console.error(`build_site: ${error.message}`);
+    process.exit(1);
+  }
+}
