@@ -5,9 +5,9 @@
 #include <string>
 
 #include "assets/game_assets.h"
+#include "open_store.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/memory_preferences.h"
-#include "platform/prefs/open_preferences.h"
 #include "run_common.h"
 #include "scenario/board_commands.h"
 #include "scenario/headless_host.h"
@@ -26,7 +26,7 @@ int RunHeadlessScript(const CommandLineOptions& options) {
 
   std::unique_ptr<Preferences> prefs;
   if (options.prefsPath) {
-    prefs = OpenPreferences(*options.prefsPath);
+    prefs = OpenStore(*options.prefsPath);
   } else {
     prefs = std::make_unique<MemoryPreferences>();
   }

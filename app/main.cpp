@@ -5,8 +5,14 @@
 #ifdef TWOFOLD_HAS_DESKTOP
 #include "desktop_run.h"
 #endif
+#ifdef __wasi__
+#include "wasi_working_folder.h"
+#endif
 
 int main(int argc, char** argv) {
+#ifdef __wasi__
+  twofold::EnterHostWorkingFolder();
+#endif
   twofold::CommandLineParse parsed = twofold::ParseCommandLine(argc, argv);
   if (!parsed.options) {
     std::fprintf(stderr, "twofold: %s; try --help\n", parsed.error.c_str());

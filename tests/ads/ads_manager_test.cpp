@@ -162,6 +162,8 @@ TEST_F(AdManagerTest, AnotherEngineMayHaveAnAdManagerOnceTheFirstManagerIsGone) 
   EXPECT_EQ(&AdmobManager::instance->GetEngine(), &other.GetEngine());
 }
 
+// WebAssembly has no processes to die in.
+#if GTEST_HAS_DEATH_TEST
 TEST(AdManagerDeathTest, ASecondLiveEngineCannotHaveAnAdManagerToo) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   MemoryPreferences prefs;
@@ -176,6 +178,7 @@ TEST(AdManagerDeathTest, ASecondLiveEngineCannotHaveAnAdManagerToo) {
       },
       "an ad manager already lives in another engine");
 }
+#endif
 
 }  // namespace
 }  // namespace twofold::testing

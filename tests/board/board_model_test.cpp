@@ -59,6 +59,8 @@ TEST(BoardClassStateTest, TwoLiveEnginesMayUseDifferentSizes) {
   EXPECT_EQ(second.Controller().GridWidth(), 4);
 }
 
+// WebAssembly has no processes to die in.
+#if GTEST_HAS_DEATH_TEST
 TEST(BoardClassStateDeathTest, ASecondLiveEngineCannotUseASizeTheFirstOneUses) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   BoardHarness first;
@@ -69,6 +71,7 @@ TEST(BoardClassStateDeathTest, ASecondLiveEngineCannotUseASizeTheFirstOneUses) {
   BoardHarness second;
   EXPECT_DEATH(second.Load("Grid3x4"), "a board of this size already runs in another live engine");
 }
+#endif
 
 struct InsideCase {
   const char* name;
@@ -259,6 +262,8 @@ TEST(BoardTileTemplateRangeTest, EveryPowerOfTwoFromTwoTo2To30HasATemplate) {
   }
 }
 
+// WebAssembly has no processes to die in.
+#if GTEST_HAS_DEATH_TEST
 struct RulesMisuse {
   const char* name;
   void (*act)(BoardController& board);
@@ -293,6 +298,7 @@ TEST_P(BoardRulesMisuseDeathTest, StopsWithAMessageNamingTheMistake) {
 
 INSTANTIATE_TEST_SUITE_P(Rules, BoardRulesMisuseDeathTest, ::testing::ValuesIn(kRulesMisuses),
                          [](const auto& info) { return std::string(info.param.name); });
+#endif
 
 }  // namespace
 }  // namespace twofold::testing

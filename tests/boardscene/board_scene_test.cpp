@@ -105,12 +105,15 @@ TEST_P(BoardSceneTest, NothingButThePanelsBackdropReachesTheBannerStrip) {
 INSTANTIATE_TEST_SUITE_P(Boards, BoardSceneTest, ::testing::ValuesIn(kBoardNames),
                          [](const auto& info) { return std::string(info.param); });
 
+// WebAssembly has no processes to die in.
+#if GTEST_HAS_DEATH_TEST
 TEST(BoardMisuseDeathTest, MoveInAnythingButAUnitDirectionIsAProgrammingError) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   BoardHarness harness;
   BoardController& board = harness.Load("Grid4x4");
   EXPECT_DEATH(board.MoveAllTile({0.5f, 0.5f}), "one of the four unit directions");
 }
+#endif
 
 }  // namespace
 }  // namespace twofold::testing

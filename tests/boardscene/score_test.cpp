@@ -4,12 +4,15 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
 
-#include "platform/prefs/open_preferences.h"
 #include "support/board_harness.h"
+#ifdef TWOFOLD_HAS_SQLITE
+#include <filesystem>
+
+#include "platform/prefs/open_preferences.h"
+#endif
 
 namespace twofold::testing {
 namespace {
@@ -141,6 +144,8 @@ TEST_F(BoardBestScoreTest, PlayingAgainAfterANewBestStartsAtZeroWithTheNewBest) 
   EXPECT_EQ(Board().HighScoreText->Text(), "608");
 }
 
+// The plain-file store's own restart is the scenario best_survives_restart under node.
+#ifdef TWOFOLD_HAS_SQLITE
 TEST(BoardStoredBestTest, SurvivesARestartOnTheLastingStore) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("twofold-best-" + std::to_string(::getpid()));
@@ -165,6 +170,7 @@ TEST(BoardStoredBestTest, SurvivesARestartOnTheLastingStore) {
   }
   std::filesystem::remove_all(folder);
 }
+#endif
 
 }  // namespace
 }  // namespace twofold::testing

@@ -1,5 +1,7 @@
 // The best score on a real store file, played through frames: while another program holds the
 // file's write lock, and over a stored value the game cannot read.
+// The SQLite store's own file, lock and raw SQL: only where the build has SQLite.
+#ifdef TWOFOLD_HAS_SQLITE
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -110,3 +112,4 @@ INSTANTIATE_TEST_SUITE_P(Values, UnreadableBestTest,
 
 }  // namespace
 }  // namespace twofold::testing
+#endif

@@ -9,6 +9,8 @@
 #include "engine_fixture.h"
 #include "platform/frame_task.h"
 
+// WebAssembly has no processes to die in.
+#if GTEST_HAS_DEATH_TEST
 namespace twofold::testing {
 namespace {
 
@@ -110,3 +112,4 @@ INSTANTIATE_TEST_SUITE_P(Engine, MisuseDeathTest, ::testing::ValuesIn(kMisuses),
 
 }  // namespace
 }  // namespace twofold::testing
+#endif

@@ -97,6 +97,8 @@ TEST_F(SceneTest, HandleKeptAcrossAReloadReadsEmpty) {
   EXPECT_FALSE(child == engine().Find("child")->Self());
 }
 
+// GoogleTest cannot capture stderr in WebAssembly.
+#if GTEST_HAS_STREAM_REDIRECTION
 TEST_F(SceneTest, UnknownSceneIsRefusedAndChangesNothing) {
   engine().LoadScene("Board");
   platform.RunFrames(1);
@@ -108,6 +110,7 @@ TEST_F(SceneTest, UnknownSceneIsRefusedAndChangesNothing) {
   EXPECT_EQ(engine().CurrentScene(), "Board");
   EXPECT_NE(engine().Find("root"), nullptr);
 }
+#endif
 
 TEST_F(SceneTest, TemplatesByNameAndByRule) {
   engine().RegisterTemplate("Crate", [this](SceneObject& root) { AddProbe(root, "crate"); });

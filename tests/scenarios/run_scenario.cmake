@@ -1,4 +1,4 @@
-# Runs the twofold binary once per entry of RUNS ("a|b|..."), in SOURCE_DIR, and compares what it
+# Runs the twofold program once per entry of RUNS ("a|b|..."), in SOURCE_DIR, and compares what it
 # printed and its exit code with the files beside each script:
 #   NAME.txt   the script (run as: twofold --headless --script NAME.txt --seed 1 --prefs STORE)
 #   NAME.args  optional: the whole command line instead, @STORE@ standing for the store's path
@@ -8,15 +8,26 @@
 #   NAME.exit  expected exit code (0 when missing)
 # The store lives in WORK_DIR and is removed before the first run, so a sequence of runs sees one
 # store across process restarts. With NO_STORE_AFTER set, the store must not exist at the end.
-# RUNNER is headless, window or phone: the window runner plays the same command line without
+# RUNNER is headless, window, phone or wasm: the window runner plays the same command line without
 # --headless, in a window at the size the display leaves it, and must print the same; the phone
-# runner does so in a 390x844 window.
+# runner does so in a 390x844 window; the wasm runner plays it with the WebAssembly build (CLI, its
+# node runner, started by NODE), whose store is a plain file.
 
+if(RUNNER STREQUAL "wasm")
+  if(NOT EXISTS "${CLI}")
+    message(FATAL_ERROR "${CLI} is missing: scripts/wasm.sh builds it")
+  endif()
+  set(command "${NODE}" "${CLI}")
+  set(storeName prefs.txt)
+else()
+  set(command "${BINARY}")
+  set(storeName prefs.sqlite)
+endif()
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 # A run that names no store never reaches the player's own data folder.
 set(ENV{XDG_DATA_HOME} "${WORK_DIR}/data")
-set(store "${WORK_DIR}/prefs.sqlite")
+set(store "${WORK_DIR}/${storeName}")
 string(REPLACE "|" ";" runs "${RUNS}")
 
 set(failures "")
@@ -35,7 +46,7 @@ foreach(run IN LISTS runs)
   if(RUNNER STREQUAL "phone")
     list(APPEND args --window 390x844)
   endif()
-  execute_process(COMMAND "${BINARY}" ${args}
+  execute_process(COMMAND ${command} ${args}
     WORKING_DIRECTORY "${SOURCE_DIR}"
     OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
 

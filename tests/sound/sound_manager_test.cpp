@@ -125,6 +125,8 @@ TEST_F(NoSoundManagerTest, SoundsAndTogglesAreSkipped) {
   EXPECT_TRUE(SoundIsOn());
 }
 
+// WebAssembly has no processes to die in.
+#if GTEST_HAS_DEATH_TEST
 TEST(SoundManagerDeathTest, ASecondLiveEngineCannotHaveASoundManagerToo) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   MemoryPreferences prefs;
@@ -144,6 +146,7 @@ TEST(SoundManagerDeathTest, ASecondLiveEngineCannotHaveASoundManagerToo) {
       },
       "a sound manager already lives in another engine");
 }
+#endif
 
 }  // namespace
 }  // namespace twofold::testing
