@@ -71,6 +71,11 @@ const Flag kFlags[] = {
        o.offline = true;
        return {};
      }},
+    {"--verbose", "",
+     [](CommandLineOptions& o, std::string_view) -> std::string {
+       o.verbose = true;
+       return {};
+     }},
     {"--ad-app-id", "ID", SetText<&CommandLineOptions::adAppId>},
     {"--ad-banner-unit", "ID", SetText<&CommandLineOptions::adBannerUnit>},
     {"--ad-interstitial-unit", "ID", SetText<&CommandLineOptions::adInterstitialUnit>},
@@ -162,7 +167,7 @@ CommandLineParse ParseCommandLine(int argc, const char* const argv[]) {
 
 std::string UsageText() {
   return "usage: twofold [--window WxH] [--frames N [--screenshot FILE]] [--script FILE] [--offline]\n"
-         "               [--prefs PATH] [--seed N] [AD IDENTIFIERS]\n"
+         "               [--prefs PATH] [--seed N] [--verbose] [AD IDENTIFIERS]\n"
          "       twofold --headless --script FILE [--prefs PATH] [--seed N] [--offline] [AD IDENTIFIERS]\n"
          "  --window WxH          open the window at that size in pixels (default 540x960)\n"
          "  --frames N            run exactly N frames, then quit\n"
@@ -173,6 +178,7 @@ std::string UsageText() {
          "  --prefs PATH          keep best scores in the store at PATH (default: the player's data\n"
          "                        folder in a window, memory with --headless)\n"
          "  --seed N              seed the shared random generator\n"
+         "  --verbose             print the game's development log lines (game-over checks)\n"
          "  AD IDENTIFIERS: --ad-app-id ID, --ad-banner-unit ID, --ad-interstitial-unit ID\n"
          "                        the ad network's application and ad unit identifiers\n"
          "  --version             show the version\n"

@@ -86,6 +86,8 @@ int RunDesktop(const CommandLineOptions& options) {
     std::fprintf(stderr, "%s\n", problem.c_str());
     return 1;
   }
+  // The log lines are the developers'; a player's terminal stays clean unless asked.
+  if (!options.verbose) platform->Log().SetListener([](std::string_view) {});
   RegisterGameAssets(platform->GetEngine(), AdSettingsFrom(options));
   platform->GetEngine().LoadScene(kFirstScene);
 

@@ -2,6 +2,7 @@
 
 #include "command_line.h"
 #include "headless_run.h"
+#include "system_seed.h"
 #ifdef TWOFOLD_HAS_DESKTOP
 #include "desktop_run.h"
 #endif
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     std::printf("twofold %s\n", TWOFOLD_VERSION);
     return 0;
   }
+  if (!parsed.options->seed) parsed.options->seed = twofold::SystemSeed();
 #ifdef TWOFOLD_HAS_DESKTOP
   if (!parsed.options->headless) return twofold::RunDesktop(*parsed.options);
 #endif

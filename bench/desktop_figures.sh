@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The desktop figures, each beside the floor program (floor_sdl: the same window, one rectangle,
 # one line of text, one present). Prints figures; asserts nothing.
-#   start    instructions from start to the first presented frame under callgrind (dummy video,
-#            software renderer) and wall time under Xvfb: twofold --frames 1 against floor_sdl
-#   idle     CPU seconds per wall second over 10 s under Xvfb: the menu, and a 4x4 board waiting
+#   start    instructions under callgrind (dummy video and audio, software renderer) from start to
+#            the first presented frame and for the whole process, and wall time to the first
+#            present under Xvfb: twofold --frames 1 against floor_sdl
+#   idle     CPU seconds per wall second over 10 s under Xvfb (the game's own renderer choice):
+#            the menu, and a 4x4 board waiting; with the threads left and their wake-ups
 #   slide    CPU time per frame while tiles slide, on the dummy drivers and under Xvfb
 #   memory   peak RSS under Xvfb: floor_sdl, twofold --frames 1, and a played script
 # Needs valgrind and Xvfb. The build goes to build/figures unless TWOFOLD_FIGURES_BUILD_DIR says.
@@ -50,7 +52,19 @@ instructions() {
 }
 floor_ir="$(instructions floor "$floor")"
 game_ir="$(instructions game "$game" --frames 1 --window 540x960 --prefs "$prefs")"
-printf "instructions  floor %'d  twofold %'d  ratio %s (goal <= 1.5)\n" "$floor_ir" "$game_ir" "$(ratio "$game_ir" "$floor_ir")"
+printf "instructions to the first present  floor %'d  twofold %'d  ratio %s (goal <= 1.5)\n" "$floor_ir" "$game_ir" \
+  "$(ratio "$game_ir" "$floor_ir")"
+# The whole process, start to exit: loading, the first frame, the audio device, quitting.
+whole_instructions() {
+  local out="$scratch/callgrind.whole.$1"
+  shift
+  "${dummy[@]}" valgrind --tool=callgrind --callgrind-out-file="$out" "$@" >/dev/null 2>&1
+  awk '/^summary:/ {print $2}' "$out"
+}
+floor_whole="$(whole_instructions floor "$floor")"
+game_whole="$(whole_instructions game "$game" --frames 1 --window 540x960 --prefs "$prefs")"
+printf "instructions of the whole process  floor %'d  twofold %'d  ratio %s (goal <= 1.5, aim 1.2)\n" "$floor_whole" \
+  "$game_whole" "$(ratio "$game_whole" "$floor_whole")"
 
 display=""
 for n in $(seq 90 119); do
@@ -82,18 +96,33 @@ game_ms="$(median <"$scratch/game.ms")"
 echo "wall time to the first present under Xvfb, median of $runs  floor ${floor_ms} ms  twofold ${game_ms} ms  ratio $(ratio "$game_ms" "$floor_ms") (goal <= 1.5)"
 
 echo "== idle, 10 s under Xvfb"
-# Samples process $1 for 10 s and prints its CPU share of one core.
+# Context switches (each a wake-up) so far of the threads of process $1 whose name matches $2.
+wakeups() {
+  local sum=0 task switches
+  for task in /proc/"$1"/task/*; do
+    grep -q -E "$2" "$task/comm" 2>/dev/null || continue
+    switches="$(awk '/ctxt_switches/ {s += $2} END {print s + 0}' "$task/status" 2>/dev/null)"
+    sum=$((sum + ${switches:-0}))
+  done
+  echo "$sum"
+}
+# Samples process $1 for 10 s: its CPU share of one core, its threads, and the wake-ups per
+# second of all of them and of SDL's audio threads.
 idle_share() {
-  local before after
-  before="$(cpu_ns "$1")"
+  local before after all_before all_after audio_before audio_after
+  before="$(cpu_ns "$1")" all_before="$(wakeups "$1" .)" audio_before="$(wakeups "$1" '^SDLAudio')"
   sleep 10
-  after="$(cpu_ns "$1")"
-  awk -v d="$((after - before))" 'BEGIN {printf "%.3f%%", d / 1e9 / 10 * 100}'
+  after="$(cpu_ns "$1")" all_after="$(wakeups "$1" .)" audio_after="$(wakeups "$1" '^SDLAudio')"
+  awk -v d="$((after - before))" 'BEGIN {printf "%.3f%% of one core (goal < 0.1%%)", d / 1e9 / 10 * 100}'
+  printf ", %s thread(s): %s, wake-ups %s/s, of them audio %s/s" "$(ls /proc/"$1"/task | wc -l)" \
+    "$(cat /proc/"$1"/task/*/comm | sort | uniq -c | awk '{printf "%s%s x%d", (NR > 1 ? ", " : ""), $2, $1}')" \
+    "$(awk -v w="$((all_after - all_before))" 'BEGIN {printf "%.1f", w / 10}')" \
+    "$(awk -v w="$((audio_after - audio_before))" 'BEGIN {printf "%.1f", w / 10}')"
 }
 "${x11[@]}" "$game" --window 540x960 --prefs "$prefs" >/dev/null 2>&1 &
 menu_pid=$!
 sleep 3  # the banner's load ends after 1.5 s; then nothing changes
-echo "menu          $(idle_share $menu_pid) of one core (goal < 1%)"
+echo "menu          $(idle_share $menu_pid)"
 kill -TERM $menu_pid
 wait $menu_pid || true
 
@@ -102,7 +131,7 @@ board_pid=$!
 for _ in $(seq 200); do grep -q ready "$scratch/probe.out" && break; sleep 0.1; done
 grep -q ready "$scratch/probe.out" || { cat "$scratch/probe.out" >&2; exit 1; }
 sleep 3
-echo "4x4 board     $(idle_share $board_pid) of one core (goal < 1%)"
+echo "4x4 board     $(idle_share $board_pid)"
 kill -TERM $board_pid
 wait $board_pid || true
 

@@ -1,30 +1,30 @@
 // The floor for the desktop figures: the least a program can do to show the game's window. It
 // opens the same window (size, flags and hints) with the same renderer choice as the game (SDL's
-// software renderer instead of a GL driver that rasterises on the CPU), loads the same font, draws
-// one rectangle and one line of text, presents once and quits.
+// software renderer instead of a GL driver that rasterises on the CPU, by the game's own test),
+// loads the same font, draws one rectangle and one line of text, presents once and quits. Where GL
+// turns out to run on the CPU only after it started, the game also starts its video over so that
+// GL's threads go; the floor does not, as it quits at once.
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <cstdio>
-#include <cstring>
+
+#include "platform/sdl/cpu_gl.h"
 
 namespace {
 
-bool GlOnTheCpu(SDL_Renderer* renderer) {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
-  auto getString = reinterpret_cast<const unsigned char* (*)(unsigned int)>(SDL_GL_GetProcAddress("glGetString"));
-  const char* name = getString ? reinterpret_cast<const char*>(getString(0x1F01)) : nullptr;
-  return name != nullptr &&
-         (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "swrast"));
-}
-
+// The game's choice: SDL's software renderer where GL could only rasterise on the CPU, decided
+// from the display where it can be, else from the GL renderer made.
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-  if (renderer != nullptr && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && GlOnTheCpu(renderer)) {
-    SDL_DestroyRenderer(renderer);
-    renderer = nullptr;
+  const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  SDL_Renderer* renderer = nullptr;
+  if (chosen || !twofold::DisplayOffersOnlyCpuGl(window)) {
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer != nullptr && !chosen && twofold::RasterisesOnTheCpu(renderer)) {
+      SDL_DestroyRenderer(renderer);
+      renderer = nullptr;
+    }
   }
   if (renderer == nullptr) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

@@ -44,7 +44,7 @@ LAYERS = {
     "tests/scenario": ["src/scenario", "GoogleTest"],
     "tests/support": ["src/assets", "src/fixtures", "src/platform/headless", "GoogleTest"],
     "tests/board": ["tests/support"],
-    "tests/boardscene": ["tests/support", "src/platform/prefs", "tests/platform/prefs"],
+    "tests/boardscene": ["tests/support", "src/platform/prefs", "tests/platform/prefs", "src/platform/draw"],
     "tests/menu": ["tests/support"],
     "tests/sound": ["tests/support"],
     "tests/ads": ["tests/support"],

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's two screenshots with the game itself, on SDL's dummy drivers so they look the
-# same on every machine: docs/menu.png (the menu once the banner is up) and docs/board.png (a 4x4
-# board some moves into a game).
+# same on every machine: docs/board.png (a 4x4 board some moves into a game) and docs/menu.png (the
+# menu once the banner is up, with the best that game stored under its button).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build/release}"
@@ -12,7 +12,7 @@ export SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$root/docs"
-"$game" --window 540x960 --prefs "$scratch/menu.sqlite" --frames 120 --screenshot "$root/docs/menu.png"
 sed "s|BOARD_PNG|$root/docs/board.png|" "$root/scripts/readme_board.txt" >"$scratch/board.txt"
-"$game" --window 540x960 --prefs "$scratch/board.sqlite" --seed 2024 --script "$scratch/board.txt" >/dev/null
-echo "wrote $root/docs/menu.png and $root/docs/board.png"
+"$game" --window 540x960 --prefs "$scratch/prefs.sqlite" --seed 2024 --script "$scratch/board.txt" >/dev/null
+"$game" --window 540x960 --prefs "$scratch/prefs.sqlite" --frames 120 --screenshot "$root/docs/menu.png"
+echo "wrote $root/docs/board.png and $root/docs/menu.png"

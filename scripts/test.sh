@@ -8,8 +8,9 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
 "$root/scripts/install_deps.sh" cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-  libsqlite3-dev libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libfontconfig-dev \
-  fonts-dejavu-core clang-format-14 clang-tidy-14 python3 nodejs
+  libsqlite3-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-dejavu-core \
+  clang-format-14 clang-tidy-14 python3 nodejs librsvg2-bin desktop-file-utils appstream groff-base xvfb \
+  xdotool x11-utils x11-apps
 
 build="${TWOFOLD_TEST_BUILD_DIR:-$root/build/test}"
 jobs="$(nproc)"

@@ -90,7 +90,9 @@ std::string BoardReport(WebPlatform& platform) {
   }
   return "{\"scene\":" + JsonText(engine.CurrentScene()) + ",\"board\":" + (board ? BoardJson(*board) : "null") +
          ",\"panels\":[" + panels + "],\"interstitial\":" + InterstitialJson(platform) +
-         ",\"sound\":" + (SoundIsOn() ? "true" : "false") + ",\"buttons\":" + ButtonsJson(platform) + "}";
+         ",\"sound\":" + (SoundIsOn() ? "true" : "false") +
+         ",\"reducedMotion\":" + (engine.ReducedMotion() ? "true" : "false") + ",\"buttons\":" + ButtonsJson(platform) +
+         "}";
 }
 
 }  // namespace twofold

@@ -6,7 +6,9 @@
 //   Board           - world space at the origin, unit scale: the controller; its only children are
 //                     tiles
 //   Interface       - the canvas: the top bar (score and best, the button row), kept to the top
-//                     edge, then the three panels (hidden), kept to the middle
+//                     edge, then the three panels (hidden, each drawn over the others once shown
+//                     last), kept to the middle but for the game-over card, which keeps to the top
+//                     bar; it carries the game-over panel's look
 
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "assets/tile_templates.h"
 #include "assets/ui_parts.h"
 #include "board/board_variant.h"
+#include "boardscene/game_over_look.h"
 #include "boardscene/grids.h"
 #include "platform/layout.h"
 
@@ -58,23 +61,70 @@ struct PanelChoice {
   const char* caption;
 };
 
-// A full-canvas dim backdrop that takes the eye off the board, a card with a question and two
-// choices; hidden until the controller shows it.
-Ref<SceneObject> BuildPanel(SceneObject& canvas, BoardController& controller, std::string name, std::string title,
-                            PanelChoice confirm, PanelChoice decline) {
+// Where a panel's card lies and how much its backdrop dims what is behind it.
+struct PanelLook {
+  Color backdrop = theme::kBackdrop;
+  Vec2 cardCenter = theme::kCardCenter;
+  Vec2 cardSize = theme::kCardSize;
+  float titleOffset = theme::kCardTitleOffset;
+  float titleFont = theme::kCardTitleFont;
+  float buttonsOffset = theme::kCardButtonsOffset;
+};
+
+struct BuiltPanel {
+  SceneObject* panel;
+  SceneObject* card;
+};
+
+// A full-canvas backdrop that takes the eye off the board, a card with a question and two
+// choices; hidden until the controller shows it, and drawn over the other panels once shown last.
+BuiltPanel BuildPanel(SceneObject& canvas, BoardController& controller, std::string name, std::string title,
+                      PanelChoice confirm, PanelChoice decline, const PanelLook& look = {}) {
   SceneObject& panel = canvas.CreateChild(std::move(name));
+  panel.Add<RaiseWhenShown>();
   const Vec2 canvasSize = CanvasSpace::kReferenceSize;
-  AddBox(panel, "Backdrop", canvasSize * 0.5f, canvasSize, theme::kBackdrop, 0.0f);
-  SceneObject& card = AddBox(panel, "Card", theme::kCardCenter, theme::kCardSize, theme::kCard, theme::kCardCorner);
-  AddLabel(card, "Title", {0.0f, theme::kCardTitleOffset}, std::move(title), theme::kCardTitleFont, theme::kCardTitle);
+  AddBox(panel, "Backdrop", canvasSize * 0.5f, canvasSize, look.backdrop, 0.0f);
+  SceneObject& card = AddBox(panel, "Card", look.cardCenter, look.cardSize, theme::kCard, theme::kCardCorner);
+  AddLabel(card, "Title", {0.0f, look.titleOffset}, std::move(title), look.titleFont, theme::kCardTitle);
   const float half = theme::kCardButtonSpacing / 2.0f;
-  const float y = theme::kCardButtonsOffset;
+  const float y = look.buttonsOffset;
   AddButton(card, confirm.name, confirm.operation, HandlerOf(controller, confirm.handler), {-half, y},
             theme::kCardButtonSize, theme::kConfirmButton, confirm.caption);
   AddButton(card, decline.name, decline.operation, HandlerOf(controller, decline.handler), {half, y},
             theme::kCardButtonSize, theme::kDeclineButton, decline.caption);
   panel.SetActive(false);
-  return panel.Self();
+  return {&panel, &card};
+}
+
+// The game-over panel leaves the final board in view: its card lies over the top bar, however
+// tall the screen, shows the final score and a new best, and fades in once the last tile has
+// popped in.
+void BuildGameOverPanel(SceneObject& canvas, BoardController& controller) {
+  PanelLook look;
+  look.backdrop = theme::kGameOverBackdrop;
+  look.cardCenter = theme::kGameOverCardCenter;
+  look.cardSize = theme::kGameOverCardSize;
+  look.titleOffset = theme::kGameOverTitleOffset;
+  look.titleFont = theme::kGameOverTitleFont;
+  look.buttonsOffset = theme::kGameOverButtonsOffset;
+  const BuiltPanel built = BuildPanel(canvas, controller, "GameOverPanel", "No moves left",
+                                      {"PlayAgainButton", "_PlayAgain", &BoardController::_PlayAgain, "Play again"},
+                                      {"UndoLastButton", "_CheckUndo", &BoardController::_CheckUndo, "Undo"}, look);
+  built.card->Add<CanvasAnchor>(Anchor::Top);
+  TextLabel& score = AddLabel(*built.card, "FinalScore", {0.0f, theme::kFinalScoreOffset}, "Score 0",
+                              theme::kFinalScoreFont, theme::kCardTitle);
+  SceneObject& newBest =
+      AddLabel(*built.card, "NewBest", {0.0f, theme::kNewBestOffset}, "New best!", theme::kNewBestFont, theme::kNewBest)
+          .Object();
+  newBest.SetActive(false);
+
+  controller.gameOverPanel = built.panel->Self();
+  GameOverLook& fade = canvas.Add<GameOverLook>();
+  fade.board = Ref<BoardController>(&controller);
+  fade.panel = built.panel->Self();
+  fade.opacity = Ref<Opacity>(&built.panel->Add<Opacity>(0.0f));
+  fade.finalScore = Ref<TextLabel>(&score);
+  fade.newBest = newBest.Self();
 }
 
 // Score, best and the button row, kept to the top edge of the canvas however tall it is.
@@ -117,13 +167,13 @@ void BuildInterface(Engine& engine, BoardController& controller) {
   // Built last so they lie over everything else.
   controller.homePanel = BuildPanel(canvas, controller, "HomePanel", "Leave the game?",
                                     {"LeaveButton", "_BackHome", &BoardController::_BackHome, "Leave"},
-                                    {"StayButton", "_ClosePanel", &BoardController::_ClosePanel, "Stay"});
+                                    {"StayButton", "_ClosePanel", &BoardController::_ClosePanel, "Stay"})
+                             .panel->Self();
   controller.resetPanel = BuildPanel(canvas, controller, "ResetPanel", "Start again?",
                                      {"RestartButton", "_PlayAgain", &BoardController::_PlayAgain, "Restart"},
-                                     {"CancelButton", "_ClosePanel", &BoardController::_ClosePanel, "Cancel"});
-  controller.gameOverPanel = BuildPanel(canvas, controller, "GameOverPanel", "No moves left",
-                                        {"PlayAgainButton", "_PlayAgain", &BoardController::_PlayAgain, "Play again"},
-                                        {"UndoLastButton", "_CheckUndo", &BoardController::_CheckUndo, "Undo"});
+                                     {"CancelButton", "_ClosePanel", &BoardController::_ClosePanel, "Cancel"})
+                              .panel->Self();
+  BuildGameOverPanel(canvas, controller);
 }
 
 void BuildBoardScene(Engine& engine, const BoardVariant& variant) {

@@ -1,10 +1,14 @@
 #include "assets/menu_scene.h"
 
+#include <array>
 #include <functional>
+#include <iterator>
+#include <string>
 
 #include "assets/sound_clips.h"
 #include "assets/theme.h"
 #include "assets/ui_parts.h"
+#include "menu/menu_bests.h"
 #include "menu/menu_game.h"
 #include "platform/audio_player.h"
 #include "platform/layout.h"
@@ -20,7 +24,10 @@ constexpr float kTitleY = 800.0f;
 constexpr float kTitleFont = 84.0f;
 constexpr float kFirstBoardButtonY = 620.0f;
 constexpr float kBoardButtonSpacing = 110.0f;
-constexpr Vec2 kBoardButtonSize{320.0f, 84.0f};
+// Low enough to leave room for the size's best in the gap below each button.
+constexpr Vec2 kBoardButtonSize{320.0f, 72.0f};
+constexpr float kBestBelowButton = 55.0f;
+constexpr float kBestFont = 18.0f;
 constexpr Vec2 kToggleSize{220.0f, 64.0f};
 constexpr float kToggleAboveBanner = 90.0f;
 }  // namespace menu
@@ -67,12 +74,18 @@ void BuildMenu(Engine& engine) {
       {"Button4x3", "GamePlayer4x3", &MenuGame::GamePlayer4x3, "4 x 3"},
       {"Button4x4", "GamePlayer4x4", &MenuGame::GamePlayer4x4, "4 x 4"},
   };
+  static_assert(std::size(choices) == kBoardVariants.size(), "one button per board size, in the variants' order");
+  std::array<Ref<TextLabel>, kBoardVariants.size()> bests;
   float y = menu::kFirstBoardButtonY;
-  for (const BoardChoice& choice : choices) {
+  for (size_t i = 0; i < std::size(choices); ++i) {
+    const BoardChoice& choice = choices[i];
     AddButton(canvas, choice.object, choice.operation, call(choice.handler), {centerX, y}, menu::kBoardButtonSize,
               theme::kConfirmButton, choice.caption);
+    bests[i] = Ref<TextLabel>(&AddLabel(canvas, std::string(choice.object) + "Best",
+                                        {centerX, y - menu::kBestBelowButton}, "", menu::kBestFont, theme::kCardTitle));
     y -= menu::kBoardButtonSpacing;
   }
+  controller.Add<MenuBests>().labels = bests;
 
   // Both halves of the toggle share a place and start hidden; the menu shows the matching one
   // before its first frame. Each caption says what a press does, as on the boards.

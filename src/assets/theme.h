@@ -15,8 +15,9 @@ inline constexpr float kTileSize = 0.88f;
 inline constexpr float kTileCorner = 0.08f;
 inline constexpr float kBoardMargin = 0.12f;  // background beyond the outer cells
 inline constexpr float kBoardCorner = 0.14f;
-inline constexpr Color kBoardBackground{176, 188, 186};
-inline constexpr Color kEmptyCell{204, 212, 208};
+inline constexpr Color kBoardBackground{156, 167, 165};
+// Darker than the 2 and 4 faces, so the commonest tiles stand out from the cells around them.
+inline constexpr Color kEmptyCell{186, 194, 191};
 
 // Screen.
 inline constexpr Color kClear{241, 239, 232};
@@ -61,5 +62,19 @@ inline constexpr Vec2 kCardButtonSize{170.0f, 64.0f};
 inline constexpr float kCardButtonSpacing = 200.0f;  // between the centres of the two buttons
 inline constexpr Color kConfirmButton{96, 122, 128};
 inline constexpr Color kDeclineButton{170, 182, 180};
+
+// The game-over panel: a light dim that leaves the final board readable, and a card over the score
+// boxes and the button row, clear of the board.
+inline constexpr Color kGameOverBackdrop{40, 48, 52, 36};
+inline constexpr Vec2 kGameOverCardCenter{270.0f, 826.0f};
+inline constexpr Vec2 kGameOverCardSize{500.0f, 244.0f};
+inline constexpr float kGameOverTitleOffset = 84.0f;
+inline constexpr float kGameOverTitleFont = 34.0f;
+inline constexpr float kFinalScoreOffset = 40.0f;
+inline constexpr float kFinalScoreFont = 28.0f;
+inline constexpr float kNewBestOffset = 6.0f;
+inline constexpr float kNewBestFont = 22.0f;
+inline constexpr Color kNewBest{168, 84, 36};
+inline constexpr float kGameOverButtonsOffset = -72.0f;
 
 }  // namespace twofold::theme

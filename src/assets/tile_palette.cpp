@@ -9,32 +9,34 @@ namespace twofold {
 
 namespace {
 
-// One calm step per doubling, from sand through sage and teal to slate and plum; values past the
-// table reuse its darkest face.
+// One calm step per doubling, from sand through sage and teal to slate, plum and wine; values past
+// the table reuse its darkest face. Each face is darker than the one before by a luminance ratio
+// of at least 1.25 up to the 32 face (1.33 from 2 to 4, the pair met most) and at least 1.14
+// everywhere, and turns a further step round the colour wheel, so neighbours differ in hue too.
 constexpr std::array<Color, 17> kFaces{{
-    {238, 232, 216},  // 2
-    {226, 228, 204},  // 4
-    {204, 220, 190},  // 8
-    {176, 208, 186},  // 16
-    {146, 194, 184},  // 32
-    {118, 178, 182},  // 64
-    {96, 160, 176},   // 128
-    {86, 140, 170},   // 256
-    {84, 120, 160},   // 512
-    {92, 102, 150},   // 1024
-    {104, 88, 138},   // 2048
-    {116, 78, 122},   // 4096
-    {122, 70, 104},   // 8192
-    {110, 62, 88},    // 16384
-    {92, 56, 76},     // 32768
-    {74, 52, 66},     // 65536
-    {58, 48, 58},     // 131072 and up
+    {251, 239, 215},  // 2
+    {207, 214, 169},  // 4
+    {158, 198, 158},  // 8
+    {117, 180, 162},  // 16
+    {91, 160, 163},   // 32
+    {74, 142, 162},   // 64
+    {76, 125, 159},   // 128
+    {80, 108, 153},   // 256
+    {87, 91, 144},    // 512
+    {97, 76, 131},    // 1024
+    {102, 63, 111},   // 2048
+    {103, 51, 87},    // 4096
+    {97, 42, 65},     // 8192
+    {75, 38, 72},     // 16384
+    {56, 32, 66},     // 32768
+    {38, 25, 51},     // 65536
+    {19, 14, 28},     // 131072 and up
 }};
-// Dark digits up to the 128 face, light ones from 256: each face takes the colour that stands out
+// Dark digits up to the 32 face, light ones from 64: each face takes the colour that stands out
 // more from it, at a contrast ratio of at least 3.5 (large bold digits need 3).
 constexpr Color kDarkDigits{58, 64, 62};
 constexpr Color kLightDigits{250, 250, 246};
-constexpr int kFirstLightDigitsStep = 7;
+constexpr int kFirstLightDigitsStep = 5;
 
 int Step(int64_t value) {
   int step = 0;

@@ -27,6 +27,8 @@ class BoardController : public Board {
 
   using Board::SetHighScore;
   void SetHighScore(int32_t value) override;
+  // This game stored a new best (undo lowers the score but never the stored best).
+  bool SetNewBestThisGame() const { return setNewBest_; }
 
   // Panels and navigation.
   void _SetHome();
@@ -54,6 +56,8 @@ class BoardController : public Board {
   void UndoAsked() override;
   void SetUpScore();
   void NoteTouchStart();
+
+  bool setNewBest_ = false;
 };
 
 }  // namespace twofold

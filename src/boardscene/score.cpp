@@ -25,6 +25,7 @@ void BoardController::SetHighScore(int32_t value) {
   if (stored >= score) return;
   // One statement that never lowers the stored value, so two games at once keep the higher best.
   prefs.RaiseInt(key, score);
+  setNewBest_ = true;
   if (TextLabel* label = HighScoreText.Get()) label->SetText(std::to_string(score));
 }
 

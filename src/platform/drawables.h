@@ -39,4 +39,12 @@ class TextLabel final : public Component {
   std::string text_;
 };
 
+// Fades its object and everything under it: at 1 they are drawn as they are, at 0 they are left
+// out, taps included, since nothing the player cannot see may take a tap.
+class Opacity final : public Component {
+ public:
+  explicit Opacity(float alpha = 1.0f) : alpha(alpha) {}
+  float alpha;
+};
+
 }  // namespace twofold

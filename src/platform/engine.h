@@ -4,6 +4,7 @@
 //   Services       - what the backend provides
 //   Engine         - objects, frame loop, scenes, resources, input and time
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,6 +71,11 @@ class Engine {
   float FrameTime() const { return frameTime_; }
   float TimeScale() const { return timeScale_; }
   void SetTimeScale(float scale) { timeScale_ = scale; }
+  // The player asked for less motion (a phone's reduced-motion setting, passed on by the backend
+  // at start): looks that only decorate, such as a panel fading in, appear at once instead. The
+  // game's own animations, which its rules time, are not affected.
+  bool ReducedMotion() const { return reducedMotion_; }
+  void SetReducedMotion(bool reduced) { reducedMotion_ = reduced; }
   // Input of the next frame (or of this one, during the frame).
   void SetInput(const InputSnapshot& input) { input_ = input; }
   const InputSnapshot& Input() const { return input_; }
@@ -115,6 +121,8 @@ class Engine {
   InputSnapshot input_;
   float timeScale_ = 1.0f;
   float frameTime_ = 0.0f;
+  bool reducedMotion_ = false;
+  uint64_t showings_ = 0;  // objects switched from hidden to shown, for SceneObject::ShownOrder
   bool inFrame_ = false;
 
   int buildDepth_ = 0;

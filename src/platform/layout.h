@@ -33,6 +33,11 @@ class CanvasAnchor final : public Component {
   Anchor anchor;
 };
 
+// Marks an object that lies over its siblings while shown, such as a panel: marked siblings are
+// drawn after the others, the one shown last on top, and take taps in that order. Only the
+// drawing changes; scene order, and with it the order of the every-frame calls, stays as built.
+class RaiseWhenShown final : public Component {};
+
 // Shows world space (everything not under a CanvasSpace root): the world rectangle centred on
 // `worldCenter` of size `worldSize` is drawn into the canvas rectangle centred on `canvasCenter`
 // of size `canvasSize`, keeping its aspect ratio. On a taller canvas the rectangle takes the

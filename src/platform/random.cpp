@@ -1,18 +1,8 @@
 #include "platform/random.h"
 
-#include <chrono>
-#include <random>
-
 #include "platform/check.h"
 
 namespace twofold {
-
-SharedRandom::SharedRandom() {
-  std::random_device device;
-  uint64_t seed = (static_cast<uint64_t>(device()) << 32) ^ device() ^
-                  static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  Seed(seed);
-}
 
 void SharedRandom::Seed(uint64_t seed) {
   state_ = 0;

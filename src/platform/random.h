@@ -19,7 +19,6 @@ class RandomGenerator {
 // PCG32: small, fast, and the same sequence for a seed on every platform.
 class SharedRandom final : public RandomGenerator {
  public:
-  SharedRandom();  // seeded from the system
   explicit SharedRandom(uint64_t seed) { Seed(seed); }
 
   int Range(int lo, int hi) override;
@@ -37,8 +36,8 @@ class SharedRandom final : public RandomGenerator {
 // For tests that need exact draws: queued values come out first, in order; then the fallback.
 class ScriptedRandom final : public RandomGenerator {
  public:
-  ScriptedRandom() = default;  // fallback seeded from the system
-  explicit ScriptedRandom(uint64_t seed) : fallback_(seed) {}
+  // Without a seed the fallback draws the same sequence every run, so a test is repeatable.
+  explicit ScriptedRandom(uint64_t seed = 0) : fallback_(seed) {}
 
   void QueueInt(int value) { ints_.push_back(value); }
   void QueueFloat(float value) { floats_.push_back(value); }

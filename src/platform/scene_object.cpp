@@ -41,6 +41,11 @@ void SceneObject::SetWorldPosition(Vec3 position) {
   localPosition_ = {(position.x - origin.x) / sx, (position.y - origin.y) / sy, position.z - origin.z};
 }
 
+void SceneObject::SetActive(bool active) {
+  if (active && !active_) shownOrder_ = ++engine_->showings_;
+  active_ = active;
+}
+
 bool SceneObject::IsActiveInHierarchy() const {
   for (const SceneObject* object = this; object != nullptr; object = object->parent_) {
     if (!object->active_) return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,8 +47,11 @@ class SceneObject final : public Handled {
 
   // Shown flag of this object alone, and whether it and all its parents are shown.
   bool IsActive() const { return active_; }
-  void SetActive(bool active) { active_ = active; }
+  void SetActive(bool active);
   bool IsActiveInHierarchy() const;
+  // When this object last went from hidden to shown, counted across the engine: a later showing
+  // has a greater number; 0 if it never has.
+  uint64_t ShownOrder() const { return shownOrder_; }
 
   // Only roots can survive a scene load; marking a child marks nothing.
   void KeepAcrossSceneLoads() { survivesSceneLoad_ = true; }
@@ -86,6 +90,7 @@ class SceneObject final : public Handled {
   Vec3 localPosition_{};
   Vec2 localScale_{1.0f, 1.0f};
   bool active_ = true;
+  uint64_t shownOrder_ = 0;
   bool survivesSceneLoad_ = false;
   bool markedForDestruction_ = false;
 };

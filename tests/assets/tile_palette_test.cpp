@@ -38,6 +38,27 @@ TEST(TilePaletteTest, DigitsStandOutFromEveryFaceUpToTwoToTheThirtieth) {
   }
 }
 
+// Neighbouring values must be told apart at a glance, the small ones above all, which fill most
+// boards.
+TEST(TilePaletteTest, NeighbouringFacesDifferInLuminance) {
+  struct Range {
+    int lastPower;  // the pairs (2^(p-1), 2^p) up to this p
+    double ratio;
+  } ranges[] = {{2, 1.3}, {5, 1.25}, {17, 1.14}};
+  int power = 2;
+  for (const Range& range : ranges) {
+    for (; power <= range.lastPower; ++power) {
+      const int64_t value = int64_t{1} << power;
+      EXPECT_GE(Contrast(TileColor(value / 2), TileColor(value)), range.ratio)
+          << "tiles " << value / 2 << " and " << value;
+    }
+  }
+}
+
+TEST(TilePaletteTest, TheSmallTilesStandOutFromTheEmptyCells) {
+  for (int64_t value : {2, 4}) EXPECT_GE(Contrast(TileColor(value), theme::kEmptyCell), 1.15) << "tile " << value;
+}
+
 // A bold digit of the fonts the game looks for is at most 0.7 of the font size wide (DejaVu Sans
 // Bold's, the widest); the number must not reach the tile's edges.
 TEST(TilePaletteTest, NumbersUpToTwoToTheThirtiethStayInsideTheirTile) {

@@ -3,15 +3,17 @@
 //   Image          - a PNG in memory, read through SDL_image
 //   BoardGeometry  - where the cells of a board are, worked out from the theme on its own
 //   Blocks         - the run's `print` output, one block per screenshot
-//   checks         - the menu, boards, panels, banner and interstitial
+//   checks         - the menu, boards, panels, banner and interstitial; a player's touches
 //
-// usage: e2e_screenshot_check play|interstitial DIR online|offline [WxH]
+// usage: e2e_screenshot_check play|interstitial|touch DIR online|offline [WxH]
 // DIR holds the screenshots and output.txt (the run's stdout); WxH is the window's size, 540x960
 // unless given, and at least as tall as 9:16. Exit code 0 when every check holds.
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -172,7 +174,11 @@ std::vector<Block> ReadBlocks(const std::string& path) {
     if (blocks.empty() || blocks.back().scene.rfind("Grid", 0) != 0 || first.empty()) continue;
     std::vector<std::string> row{first};
     for (std::string word; words >> word;) row.push_back(word);
-    blocks.back().rows.push_back(row);
+    // Other lines of the run (status, log) are no rows of a board.
+    const bool cells = std::all_of(row.begin(), row.end(), [](const std::string& cell) {
+      return cell == "." || (!cell.empty() && std::all_of(cell.begin(), cell.end(), ::isdigit));
+    });
+    if (cells) blocks.back().rows.push_back(row);
   }
   return blocks;
 }
@@ -274,6 +280,147 @@ void CheckInterstitial(const std::string& dir, bool online) {
   }
 }
 
+// The `status` lines of the run, in order: what follows "panels=".
+std::vector<std::string> ReadPanels(const std::string& path) {
+  std::ifstream file(path);
+  std::vector<std::string> panels;
+  std::string line;
+  while (std::getline(file, line)) {
+    const size_t at = line.find(" panels=");
+    if (line.rfind("timescale=", 0) != 0 || at == std::string::npos) continue;
+    const size_t start = at + 8;
+    panels.push_back(line.substr(start, line.find(' ', start) - start));
+  }
+  return panels;
+}
+
+double Luminance(Color c) {
+  auto linear = [](uint8_t channel) {
+    const double v = channel / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+// Pixels of rows [top, bottom) and columns [left, right) (image pixels) that are not `background`.
+int Marks(const Image& image, int left, int right, int top, int bottom, Color background) {
+  int marks = 0;
+  for (int y = std::max(top, 0); y < std::min(bottom, window.height); ++y) {
+    for (int x = std::max(left, 0); x < std::min(right, window.width); ++x) {
+      marks += image.At(x, y) == background ? 0 : 1;
+    }
+  }
+  return marks;
+}
+
+// The menu's four board buttons as runs down a column through their faces, and whether each has a
+// best written in the gap below it.
+std::vector<bool> MenuBestsShown(const Image& image) {
+  std::vector<bool> shown;
+  if (!image.Loaded()) return shown;
+  const int column = window.PixelX(150.0f);
+  const int minimumRun = static_cast<int>(20.0f * window.Scale());
+  std::vector<std::pair<int, int>> runs;  // first and one past the last row of each face
+  int start = -1;
+  for (int y = 0; y <= window.height; ++y) {
+    const bool face = y < window.height && image.At(column, y) == theme::kConfirmButton;
+    if (face && start < 0) start = y;
+    if (!face && start >= 0) {
+      if (y - start >= minimumRun) runs.push_back({start, y});
+      start = -1;
+    }
+  }
+  const int gap = static_cast<int>(30.0f * window.Scale());
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const int top = runs[i].second + 2;
+    const int bottom = i + 1 < runs.size() ? runs[i + 1].first - 2 : top + gap;
+    shown.push_back(Marks(image, window.PixelX(170.0f), window.PixelX(370.0f), top, bottom, theme::kClear) > 0);
+  }
+  return shown;
+}
+
+Color Pixel(const Image& image, float canvasX, float canvasY, Keep keep) {
+  return image.At(window.PixelX(canvasX), window.PixelY(canvasY, keep));
+}
+
+void CheckTouch(const std::string& dir) {
+  const std::vector<Block> blocks = ReadBlocks(dir + "/output.txt");
+  const std::vector<std::string> panels = ReadPanels(dir + "/output.txt");
+  if (blocks.size() != 6 || panels.size() != 5) {
+    Fail("the run printed " + std::to_string(blocks.size()) + " blocks and " + std::to_string(panels.size()) +
+         " status lines, expected 6 and 5");
+    return;
+  }
+
+  const Image fresh(dir + "/menu_fresh.png");
+  if (MenuBestsShown(fresh) != std::vector<bool>{false, false, false, false}) {
+    Fail(dir + "/menu_fresh.png: a best shows under a board button of a fresh store");
+  }
+
+  // The shaky tap undid the move and made none.
+  if (blocks[2].rows != blocks[1].rows) Fail("the shaky tap on Undo did not bring back the board from before the move");
+  const Image undone(dir + "/undone.png");
+  ExpectBoard(undone, blocks[2], Undimmed, false);
+  const BoardGeometry board{4, 4, 0.0f};
+  float x2 = 0, y2 = 0, x4 = 0, y4 = 0;
+  board.FacePoint(0, 0, &x2, &y2);  // a 2
+  board.FacePoint(3, 0, &x4, &y4);  // a 4
+  if (undone.Loaded()) {
+    const double ratio = (Luminance(Pixel(undone, x2, y2, Keep::Middle)) + 0.05) /
+                         (Luminance(Pixel(undone, x4, y4, Keep::Middle)) + 0.05);
+    if (ratio < 1.3) Fail("the 2 and the 4 on screen differ by a luminance ratio of only " + std::to_string(ratio));
+  }
+
+  // The held button is drawn pressed, and springs back once the finger slides off.
+  const Image held(dir + "/held.png");
+  const Image slid(dir + "/slid_off.png");
+  if (held.Loaded()) {
+    const Color face = Pixel(held, 45.0f, 745.0f, Keep::Top);
+    const int sum = face.r + face.g + face.b;
+    const int normal = theme::kButton.r + theme::kButton.g + theme::kButton.b;
+    if (sum > normal * 9 / 10) Fail(dir + "/held.png: the held Home button is not drawn pressed: " + Text(face));
+  }
+  slid.Expect("the Home button once the finger left it", 45.0f, 745.0f, Keep::Top, theme::kButton);
+  if (panels[0] != "none") Fail("a touch that left Home before it ended pressed something: panels=" + panels[0]);
+
+  // Escape over the reset panel: the home panel lies on top and its Leave button takes the tap.
+  if (panels[1] != "reset") Fail("Restart did not open the reset panel: panels=" + panels[1]);
+  if (panels[2] != "home,reset") Fail("Escape did not open the home panel over the reset panel: panels=" + panels[2]);
+  if (blocks[3].scene != "MenuGame") Fail("the tap on Leave did not go to the menu, the scene is " + blocks[3].scene);
+
+  // The 4 x 4 game stored a best; no other size was played.
+  const Image bests(dir + "/menu_bests.png");
+  if (MenuBestsShown(bests) != std::vector<bool>{false, false, false, true}) {
+    Fail(dir + "/menu_bests.png: the best shows under other buttons than 4 x 4's alone");
+  }
+
+  // The game-over panel: shown in the frame the last tile appeared, but nothing of it drawn yet.
+  if (panels[3] != "none" || panels[4] != "gameover") {
+    Fail("the game-over panel was not shown exactly in the frame the last tile appeared: " + panels[3] + ", " +
+         panels[4]);
+  }
+  // The tile that filled the last cell (bottom right) has only begun to pop in: drawn at no size.
+  Block popping = blocks[4];
+  if (popping.rows.size() == 3 && popping.rows[2].size() == 3) popping.rows[2][2] = ".";
+  const Image shown(dir + "/over_shown.png");
+  ExpectBoard(shown, popping, Undimmed, false);
+  shown.Expect("the score box, no card over it yet", 75.0f, 905.0f, Keep::Top, theme::kScoreBox);
+  shown.Expect("the space above the score boxes", theme::kGameOverCardCenter.x, 940.0f, Keep::Top, theme::kClear);
+
+  // Faded in: its card over the top bar, the final board still in view below it.
+  const Image seen(dir + "/over_seen.png");
+  seen.Expect("the game-over card", theme::kGameOverCardCenter.x, 940.0f, Keep::Top, theme::kCard);
+  seen.Expect("the game-over card over the score box", 75.0f, 905.0f, Keep::Top, theme::kCard);
+  ExpectBoard(
+      seen, blocks[5], [](Color c) { return Over(theme::kGameOverBackdrop, c); }, false);
+  const int lineY = window.PixelY(theme::kGameOverCardCenter.y + theme::kNewBestOffset, Keep::Top);
+  const int halfLine = static_cast<int>(10.0f * window.Scale());
+  if (seen.Loaded() && Marks(seen, window.PixelX(150.0f), window.PixelX(390.0f), lineY - halfLine, lineY + halfLine,
+                             theme::kCard) == 0) {
+    Fail(dir + "/over_seen.png: no new best on the card");
+  }
+}
+
 }  // namespace
 }  // namespace twofold
 
@@ -281,7 +428,8 @@ int main(int argc, char** argv) {
   const bool sized = argc == 5 && std::sscanf(argv[4], "%dx%d", &twofold::window.width, &twofold::window.height) == 2 &&
                      twofold::window.width > 0 && twofold::window.height * 9 >= twofold::window.width * 16;
   if ((argc != 4 && !sized) || (std::string(argv[3]) != "online" && std::string(argv[3]) != "offline")) {
-    std::fprintf(stderr, "usage: e2e_screenshot_check play|interstitial DIR online|offline [WxH, 9:16 or taller]\n");
+    std::fprintf(stderr,
+                 "usage: e2e_screenshot_check play|interstitial|touch DIR online|offline [WxH, 9:16 or taller]\n");
     return 2;
   }
   const std::string which = argv[1];
@@ -290,6 +438,8 @@ int main(int argc, char** argv) {
     twofold::CheckPlay(argv[2], online);
   } else if (which == "interstitial") {
     twofold::CheckInterstitial(argv[2], online);
+  } else if (which == "touch") {
+    twofold::CheckTouch(argv[2]);
   } else {
     std::fprintf(stderr, "unknown check %s\n", which.c_str());
     return 2;

@@ -126,6 +126,15 @@ test('a touch that a lost focus interrupts presses nothing', () =>
     assert.deepEqual((await board(page)).panels, ['home'], 'the next tap on it works');
   }));
 
+test("the phone's reduced-motion setting reaches the game", () =>
+  play(async ({ page }) => {
+    await openGame(page, `${server.origin}/?seed=2&offline&test`);
+    assert.equal((await board(page)).reducedMotion, false);
+    await page.emulateMedia({ reducedMotion: 'reduce' });
+    await openGame(page, `${server.origin}/?seed=2&offline&test`);
+    assert.equal((await board(page)).reducedMotion, true);
+  }));
+
 test('a fault in the module stops the game with a message and a reload button, and says why in the console', () =>
   play(async (phone) => {
     const { page } = phone;

@@ -38,12 +38,29 @@ struct LayeredRegion {
   HitRegion region;
 };
 
+// A button held down is drawn this much darker.
+constexpr float kPressedShade = 0.8f;
+
+Color Shaded(Color color, float shade) {
+  auto scale = [shade](uint8_t channel) { return static_cast<uint8_t>(std::lround(channel * shade)); };
+  return {scale(color.r), scale(color.g), scale(color.b), color.a};
+}
+
+Color Faded(Color color, float opacity) {
+  return {color.r, color.g, color.b, static_cast<uint8_t>(std::lround(color.a * opacity))};
+}
+
 class FrameBuilder {
  public:
-  FrameBuilder(const CanvasLayout& layout, DrawFrame& frame) : layout_(layout), frame_(frame) {}
+  FrameBuilder(const CanvasLayout& layout, DrawFrame& frame, Ref<Button> held)
+      : layout_(layout), frame_(frame), held_(held) {}
 
-  void Visit(SceneObject& object, const SpaceMapping& enclosingSpace, Ref<Button> enclosingButton) {
+  void Visit(SceneObject& object, const SpaceMapping& enclosingSpace, Ref<Button> enclosingButton,
+             float opacity = 1.0f) {
     if (!object.IsActive() || object.IsMarkedForDestruction()) return;
+    if (const Opacity* own = object.Get<Opacity>()) opacity *= std::clamp(own->alpha, 0.0f, 1.0f);
+    // Nothing of it shows, so nothing of it may take a tap either.
+    if (opacity <= 0.0f) return;
     const SpaceMapping space = enclosingSpace.AnchoredBy(object);
     const Vec3 position = object.WorldPosition();
     const Vec2 scale = object.WorldScale();
@@ -57,14 +74,17 @@ class FrameBuilder {
       if (auto* found = dynamic_cast<Button*>(&component)) button = found;
     }
     Ref<Button> owner = button ? Ref<Button>(button) : enclosingButton;
+    const bool pressed = button != nullptr && held_.Get() == button;
 
     for (int i = 0; i < object.ComponentCount(); ++i) {
       Component& component = object.ComponentAt(i);
       if (auto* rect = dynamic_cast<RoundedRect*>(&component)) {
         if (firstRect == nullptr) firstRect = rect;
-        AddRect(*rect, space, position, center, scale, unit, owner);
+        Color color = Faded(rect->color, opacity);
+        if (pressed) color = Shaded(color, kPressedShade);
+        AddRect(*rect, color, space, position, center, scale, unit, owner);
       } else if (auto* label = dynamic_cast<TextLabel*>(&component)) {
-        AddText(*label, center, scale, unit, position.z);
+        AddText(*label, Faded(label->color, opacity), center, scale, unit, position.z);
       }
     }
     if (button != nullptr) {
@@ -75,7 +95,7 @@ class FrameBuilder {
         regions_.push_back({position.z, {Snap(center, pixels), Ref<Button>(button)}});
       }
     }
-    for (int i = 0; i < object.ChildCount(); ++i) Visit(*object.Child(i), space, owner);
+    VisitChildren(object, space, owner, opacity);
   }
 
   // Canvas roots keep scene order: everything gets the same depth, and the sort is stable.
@@ -92,6 +112,23 @@ class FrameBuilder {
   }
 
  private:
+  // Children in scene order, except those raised when shown: they follow the others, the one
+  // shown last at the end, so it is drawn on top and its regions come last for the hit test.
+  void VisitChildren(SceneObject& object, const SpaceMapping& space, Ref<Button> owner, float opacity) {
+    std::vector<SceneObject*> raised;
+    for (int i = 0; i < object.ChildCount(); ++i) {
+      SceneObject& child = *object.Child(i);
+      if (child.Get<RaiseWhenShown>() != nullptr) {
+        raised.push_back(&child);
+      } else {
+        Visit(child, space, owner, opacity);
+      }
+    }
+    std::stable_sort(raised.begin(), raised.end(),
+                     [](const SceneObject* a, const SceneObject* b) { return a->ShownOrder() < b->ShownOrder(); });
+    for (SceneObject* child : raised) Visit(*child, space, owner, opacity);
+  }
+
   // Edges on whole pixels keep straight edges crisp; the size is rounded on its own so a moving
   // rectangle never changes width from one frame to the next.
   static PixelRect Snap(Vec2 center, Vec2 size) {
@@ -110,12 +147,12 @@ class FrameBuilder {
            std::fabs(position.y - reference.y * 0.5f) <= kTolerance;
   }
 
-  void AddRect(const RoundedRect& rect, const SpaceMapping& space, Vec3 position, Vec2 center, Vec2 scale, float unit,
-               Ref<Button> owner) {
+  void AddRect(const RoundedRect& rect, Color color, const SpaceMapping& space, Vec3 position, Vec2 center, Vec2 scale,
+               float unit, Ref<Button> owner) {
     const float z = position.z;
     DrawCommand command;
     command.kind = DrawKind::Rect;
-    command.color = rect.color;
+    command.color = color;
     if (IsBackdrop(rect, space, position, scale)) {
       command.rect = {0.0f, 0.0f, static_cast<float>(layout_.OutputWidth()),
                       static_cast<float>(layout_.OutputHeight())};
@@ -129,14 +166,14 @@ class FrameBuilder {
     items_.push_back({z, std::move(command)});
   }
 
-  void AddText(const TextLabel& label, Vec2 center, Vec2 scale, float unit, float z) {
-    if (label.Text().empty() || label.color.a == 0) return;
+  void AddText(const TextLabel& label, Color color, Vec2 center, Vec2 scale, float unit, float z) {
+    if (label.Text().empty() || color.a == 0) return;
     const int pixelSize = static_cast<int>(std::lround(label.fontSize * std::fabs(scale.y) * unit));
     if (pixelSize < 1) return;
     DrawCommand command;
     command.kind = DrawKind::Text;
     command.rect = {center.x, center.y, 0.0f, 0.0f};
-    command.color = label.color;
+    command.color = color;
     command.text = label.Text();
     command.pixelSize = pixelSize;
     command.align = label.align;
@@ -145,6 +182,7 @@ class FrameBuilder {
 
   const CanvasLayout& layout_;
   DrawFrame& frame_;
+  Ref<Button> held_;
   std::vector<Layered> items_;
   std::vector<LayeredRegion> regions_;
 };
@@ -160,7 +198,7 @@ const WorldView* FindWorldView(const SceneObject& object) {
 
 }  // namespace
 
-DrawFrame BuildDrawFrame(Engine& engine, const Screen& screen, AdOverlay* overlay) {
+DrawFrame BuildDrawFrame(Engine& engine, const Screen& screen, AdOverlay* overlay, Ref<Button> held) {
   DrawFrame frame;
   frame.layout = CanvasLayout(screen);
   const CanvasLayout& layout = frame.layout;
@@ -171,7 +209,7 @@ DrawFrame BuildDrawFrame(Engine& engine, const Screen& screen, AdOverlay* overla
   const WorldView* view = nullptr;
   for (int i = 0; i < engine.RootCount() && view == nullptr; ++i) view = FindWorldView(*engine.Root(i));
 
-  FrameBuilder builder(layout, frame);
+  FrameBuilder builder(layout, frame, held);
   if (view != nullptr) {
     frame.clearColor = view->clearColor;
     const WorldMapping world(*view, layout);

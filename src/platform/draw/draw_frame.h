@@ -65,16 +65,20 @@ inline constexpr Color kDefaultClearColor{250, 248, 239};
 
 // World space first, through the first shown WorldView, back to front by world z (greater z lies
 // farther back; equal z keeps scene order); then every CanvasSpace root in scene order, each part
-// placed by its anchor; then the ads of `overlay` when given. Hidden objects and their subtrees
-// are skipped. A rectangle without rounding that covers the whole reference canvas is a backdrop
-// and is drawn across the whole screen, the insets and the sides beside the canvas included.
-DrawFrame BuildDrawFrame(Engine& engine, const Screen& screen, AdOverlay* overlay);
+// placed by its anchor; then the ads of `overlay` when given. Among siblings, those marked
+// RaiseWhenShown come after the others, in the order they were last shown. Hidden objects and their
+// subtrees are skipped, and so are subtrees whose Opacity is 0; a smaller Opacity fades what lies
+// under it. A rectangle without rounding that covers the whole reference canvas is a backdrop and
+// is drawn across the whole screen, the insets and the sides beside the canvas included. The
+// button `held` (a finger went down on it and is still over it) is drawn pressed.
+DrawFrame BuildDrawFrame(Engine& engine, const Screen& screen, AdOverlay* overlay, Ref<Button> held = {});
 // A screen without insets at one output pixel per density-independent pixel.
-inline DrawFrame BuildDrawFrame(Engine& engine, int outputWidth, int outputHeight, AdOverlay* overlay) {
+inline DrawFrame BuildDrawFrame(Engine& engine, int outputWidth, int outputHeight, AdOverlay* overlay,
+                                Ref<Button> held = {}) {
   Screen screen;
   screen.width = outputWidth;
   screen.height = outputHeight;
-  return BuildDrawFrame(engine, screen, overlay);
+  return BuildDrawFrame(engine, screen, overlay, held);
 }
 
 }  // namespace twofold

@@ -25,7 +25,7 @@ void TouchRouter::Down(FingerId id, Vec2 pixel, const DrawFrame& shown, const Ad
 
 void TouchRouter::Move(FingerId id, Vec2 pixel, const DrawFrame& shown, const AdOverlay& overlay) {
   if (!first_ || *first_ != id) return;
-  if (!overlay.InterstitialShowing()) touches_.Move(EnginePosition(pixel, shown));
+  if (!overlay.InterstitialShowing()) touches_.Move(EnginePosition(pixel, shown), ButtonAt(shown, pixel));
 }
 
 bool TouchRouter::Up(FingerId id, Vec2 pixel, const DrawFrame& shown, AdOverlay& overlay) {

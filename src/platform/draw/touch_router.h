@@ -19,9 +19,10 @@ struct FingerId {
 };
 
 // Follows the first finger down into the touch tracker (later fingers only count), and while an
-// interstitial covers the screen sends taps to its close button instead of the game. Taps are
-// judged against the frame on screen, and what the game is told of a touch follows that frame's
-// layout. Positions are output pixels, y down, as backends get them.
+// interstitial covers the screen sends taps to its close button instead of the game. Taps, and
+// whether a held finger is still over its button, are judged against the frame on screen, and what
+// the game is told of a touch follows that frame's layout. Positions are output pixels, y down, as
+// backends get them.
 class TouchRouter {
  public:
   void Down(FingerId id, Vec2 pixel, const DrawFrame& shown, const AdOverlay& overlay);

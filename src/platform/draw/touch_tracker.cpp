@@ -1,18 +1,25 @@
 #include "platform/draw/touch_tracker.h"
 
+#include "platform/engine.h"
+
 namespace twofold {
 
 void TouchTracker::Down(Vec2 position, Ref<Button> target) {
   if (down_) return;
   down_ = true;
   current_ = position;
-  downTarget_ = target;
-  queue_.push_back({TouchPhase::Began, position});
+  owner_ = target;
+  over_ = static_cast<bool>(target);
+  if (!owner_) queue_.push_back({TouchPhase::Began, position});
 }
 
-void TouchTracker::Move(Vec2 position) {
+void TouchTracker::Move(Vec2 position, Ref<Button> target) {
   if (!down_) return;
   current_ = position;
+  if (owner_) {
+    over_ = target == owner_;
+    return;
+  }
   if (!queue_.empty() && queue_.back().phase == TouchPhase::Moved) {
     queue_.back().position = position;
   } else {
@@ -24,16 +31,21 @@ void TouchTracker::Up(Vec2 position, Ref<Button> target) {
   if (!down_) return;
   down_ = false;
   current_ = position;
-  if (target && target == downTarget_) press_ = target;
-  queue_.push_back({TouchPhase::Ended, position});
-  downTarget_ = {};
+  if (owner_) {
+    if (target == owner_) press_ = owner_;
+  } else {
+    queue_.push_back({TouchPhase::Ended, position});
+  }
+  owner_ = {};
+  over_ = false;
 }
 
 void TouchTracker::Cancel() {
   if (!down_) return;
   down_ = false;
-  downTarget_ = {};
-  queue_.push_back({TouchPhase::Cancelled, current_});
+  if (!owner_) queue_.push_back({TouchPhase::Cancelled, current_});
+  owner_ = {};
+  over_ = false;
 }
 
 TouchTracker::Frame TouchTracker::NextFrame() {
@@ -48,12 +60,18 @@ TouchTracker::Frame TouchTracker::NextFrame() {
     frame.input.touchCount = 1 + otherFingers_;
     frame.input.firstTouchPhase = entry.phase;
     frame.input.firstTouchPosition = entry.position;
-  } else if (down_) {
+  } else if (down_ && !owner_) {
     frame.input.touchCount = 1 + otherFingers_;
     frame.input.firstTouchPhase = TouchPhase::Stationary;
     frame.input.firstTouchPosition = current_;
   }
   return frame;
+}
+
+void GiveNextFrame(TouchTracker& touches, Engine& engine) {
+  TouchTracker::Frame frame = touches.NextFrame();
+  if (frame.press) engine.QueuePress(frame.press);
+  engine.SetInput(frame.input);
 }
 
 }  // namespace twofold

@@ -2,12 +2,8 @@
 
 namespace twofold {
 
-namespace {
-ScriptedRandom MakeRandom(std::optional<uint64_t> seed) { return seed ? ScriptedRandom(*seed) : ScriptedRandom(); }
-}  // namespace
-
 HeadlessPlatform::HeadlessPlatform(Preferences& preferences, std::optional<uint64_t> seed)
-    : random_(MakeRandom(seed)), engine_(Services{&preferences, &audio_, &random_, &log_, &app_, &ads_}) {}
+    : random_(seed.value_or(0)), engine_(Services{&preferences, &audio_, &random_, &log_, &app_, &ads_}) {}
 
 void HeadlessPlatform::Touch(TouchPhase phase, Vec2 position) {
   next_.touchCount = 1;

@@ -15,7 +15,7 @@ namespace twofold {
 // desktop; only time, input and output are scripted.
 class HeadlessPlatform {
  public:
-  // Without a seed the shared generator is seeded from the system.
+  // Without a seed the shared generator draws the same sequence every run.
   explicit HeadlessPlatform(Preferences& preferences, std::optional<uint64_t> seed = std::nullopt);
 
   Engine& GetEngine() { return engine_; }

@@ -8,7 +8,6 @@
 #include "platform/draw/hit_test.h"
 #include "platform/draw/sleep_rule.h"
 #include "platform/sdl/font_finder.h"
-#include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/screenshot.h"
 
 namespace twofold {
@@ -35,7 +34,8 @@ DesktopPlatform::DesktopPlatform(Preferences& preferences, const DesktopOptions&
       window_(std::move(window)),
       text_(std::move(text)),
       renderer_(window_->Renderer(), *text_),
-      random_(options.seed ? SharedRandom(*options.seed) : SharedRandom()),
+      audio_([this] { return Now(); }, TellOnStderr),
+      random_(options.seed.value_or(0)),
       app_(window_->Window()),
       scriptClock_(AdClock::now()),
       ads_(options.ads,
@@ -54,7 +54,13 @@ double DesktopPlatform::Now() const {
 
 void DesktopPlatform::PumpEvents() {
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) events_.Handle(event, shown_, ads_);
+  while (SDL_PollEvent(&event) != 0) {
+    if (event.type == SDL_AUDIODEVICEADDED || event.type == SDL_AUDIODEVICEREMOVED) {
+      audio_.HandleDeviceEvent(event.adevice);
+    } else {
+      events_.Handle(event, shown_, ads_);
+    }
+  }
 }
 
 bool DesktopPlatform::StepFrame(Shot* shot) {
@@ -66,16 +72,14 @@ bool DesktopPlatform::StepFrame(Shot* shot) {
     seconds = pacer_.BeginFrame(Now());
   }
 
-  TouchTracker::Frame input = events_.Touches().NextFrame();
-  if (input.press) engine_->QueuePress(input.press);
-  engine_->SetInput(input.input);
+  GiveNextFrame(events_.Touches(), *engine_);
   engine_->RunFrame(static_cast<float>(seconds));
 
   const bool interstitialUp = ads_.InterstitialShowing();
   if (interstitialUp && !interstitialWasUp_) events_.InterstitialOpened();
   interstitialWasUp_ = interstitialUp;
 
-  DrawFrame next = BuildDrawFrame(*engine_, window_->OutputScreen(), &ads_);
+  DrawFrame next = BuildDrawFrame(*engine_, window_->OutputScreen(), &ads_, events_.Touches().HeldButton());
   const bool same = next.SamePicture(shown_);
   unchangedFrames_ = same ? unchangedFrames_ + 1 : 0;
   const bool redraw = events_.TakeRedraw();
@@ -89,7 +93,8 @@ bool DesktopPlatform::StepFrame(Shot* shot) {
   shown_ = std::move(next);
   renderer_.EndFrame();
   // Opening the audio device waits for the sound system; the first picture comes first.
-  if (draw) audio_.Open();
+  if (draw) audio_.Start();
+  audio_.Tick();
   return draw;
 }
 
@@ -110,6 +115,10 @@ void DesktopPlatform::SleepIfQuiet(bool sleepAllowed) {
   quiet.storeWriteHeld = engine_->Prefs().HasHeldWrites();
   if (std::optional<AdClock::time_point> due = ads_.NextDue()) {
     quiet.secondsUntilDue = std::chrono::duration<double>(*due - AdClock::now()).count();
+  }
+  // The audio device is closed once quiet for a while: the loop wakes for that too.
+  if (std::optional<double> audioDue = audio_.SecondsUntilDue()) {
+    quiet.secondsUntilDue = std::min(quiet.secondsUntilDue.value_or(*audioDue), *audioDue);
   }
   const SleepDecision decision = DecideSleep(quiet);
   if (!decision.sleep) return;

@@ -1,6 +1,6 @@
 #pragma once
 
-// The engine on the desktop: a window, its renderer, the mixer, the stand-in ad network, and the
+// The engine on the desktop: a window, its renderer, the audio device, the stand-in ad network, and the
 // frame loop that paces, draws and sleeps.
 //   DesktopOptions    - window, ads, seed, and whether a script drives the run
 //   DesktopPlatform   - owns the pieces and the engine; runs frames
@@ -15,11 +15,11 @@
 #include "platform/draw/frame_pacer.h"
 #include "platform/engine.h"
 #include "platform/random.h"
+#include "platform/sdl/desktop_audio.h"
 #include "platform/sdl/desktop_services.h"
 #include "platform/sdl/desktop_window.h"
 #include "platform/sdl/event_router.h"
 #include "platform/sdl/frame_renderer.h"
-#include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/text_cache.h"
 #include "platform/standin_ads/standin_ad_network.h"
 
@@ -28,7 +28,7 @@ namespace twofold {
 struct DesktopOptions {
   WindowOptions window;
   StandinAdOptions ads;
-  std::optional<uint64_t> seed;
+  std::optional<uint64_t> seed;  // the program always passes one; without, the same draws every run
   // A script drives the run: every frame lasts exactly one interval of game time and of the ad
   // network's clock, and the loop never waits, so runs repeat exactly.
   bool scripted = false;

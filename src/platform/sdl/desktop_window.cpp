@@ -1,9 +1,14 @@
 #include "platform/sdl/desktop_window.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
+
+#include "platform/sdl/cpu_gl.h"
+#include "platform/sdl/window_icon.h"
 
 namespace twofold {
 
@@ -15,9 +20,19 @@ void SetDesktopHints() {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_APP_NAME, "Twofold");
+  // The window's class and app id pair it with the installed desktop entry (its StartupWMClass
+  // and its name) whatever the program file is called. SDL reads these from the environment
+  // only; a value the player set stays.
+  setenv("SDL_VIDEO_X11_WMCLASS", TWOFOLD_WINDOW_CLASS, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", TWOFOLD_APP_ID, 0);
 }
 
 namespace {
+
+// Half the reference canvas (540 x 960): narrow enough to sit beside other windows, large enough
+// for the board's text to stay legible.
+constexpr int kMinimumWidth = 270;
+constexpr int kMinimumHeight = 480;
 
 // The default portrait window, shrunk to 90% of the usable screen height when it does not fit.
 void FitToScreen(int* width, int* height) {
@@ -37,51 +52,53 @@ bool DisplayNearSixtyHertz(SDL_Window* window) {
   return mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
 }
 
-// A GL driver that rasterises on the CPU (Mesa's llvmpipe, softpipe or swrast, as on a machine
-// without a GPU or under Xvfb) costs several times the CPU of SDL's own software renderer for
-// this picture of flat rectangles and text.
-bool RasterisesOnTheCpu(SDL_Renderer* renderer) {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
-  using GetString = const unsigned char* (*)(unsigned int);
-  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  constexpr unsigned int kGlRenderer = 0x1F01;
-  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
-  if (name == nullptr) return false;
-  const std::string text(reinterpret_cast<const char*>(name));
-  return text.find("llvmpipe") != std::string::npos || text.find("softpipe") != std::string::npos ||
-         text.find("swrast") != std::string::npos;
-}
-
 SDL_Renderer* CreateSoftwareRenderer(SDL_Window* window) {
   // Presented straight through the window system: no GL texture upload behind the window surface.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
-SDL_Renderer* CreateRenderer(SDL_Window* window, bool* vsync) {
+// Hardware first, with vsync on a display of about 60 Hz. Null when none could be made, when the
+// display can only offer GL on the CPU, or when the renderer made rasterises on the CPU (then
+// `cpuGl` is set and nothing is left of it but the threads its driver started, see Open).
+SDL_Renderer* CreateAcceleratedRenderer(SDL_Window* window, bool* vsync, bool* cpuGl) {
+  *vsync = false;
+  *cpuGl = false;
+  // A renderer the player chose through SDL_RENDER_DRIVER stays.
+  const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  if (!chosen && DisplayOffersOnlyCpuGl(window)) return nullptr;
   // A software renderer claims vsync without waiting, so only a hardware one is asked for it.
   *vsync = DisplayNearSixtyHertz(window);
   Uint32 accelerated = SDL_RENDERER_ACCELERATED;
   if (*vsync) accelerated |= SDL_RENDERER_PRESENTVSYNC;
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, accelerated);
-  // A renderer the player chose through SDL_RENDER_DRIVER stays.
-  if (renderer != nullptr && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && RasterisesOnTheCpu(renderer)) {
+  if (renderer == nullptr) {
+    *vsync = false;
+    return nullptr;
+  }
+  if (!chosen && RasterisesOnTheCpu(renderer)) {
     SDL_DestroyRenderer(renderer);
     *vsync = false;
-    return CreateSoftwareRenderer(window);
+    *cpuGl = true;
+    return nullptr;
   }
-  if (renderer != nullptr) {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) == 0) {
-      const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-      *vsync = *vsync && !software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-      if (software) SDL_RenderSetVSync(renderer, 0);
-    }
-    return renderer;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) == 0) {
+    const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    *vsync = *vsync && !software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    if (software) SDL_RenderSetVSync(renderer, 0);
   }
-  *vsync = false;
-  return CreateSoftwareRenderer(window);
+  return renderer;
+}
+
+SDL_Window* CreateGameWindow(int width, int height) {
+  SDL_Window* window = SDL_CreateWindow("Twofold", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+  if (window == nullptr) return nullptr;
+  // Told to the window manager; a smaller window the player asked for (or a small screen) lowers it.
+  SDL_SetWindowMinimumSize(window, std::min(width, kMinimumWidth), std::min(height, kMinimumHeight));
+  SetWindowIcon(window);
+  return window;
 }
 
 }  // namespace
@@ -109,16 +126,28 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options,
   int width = options.width;
   int height = options.height;
   if (!options.sizeChosen) FitToScreen(&width, &height);
-  SDL_Window* window = SDL_CreateWindow("Twofold", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+  SDL_Window* window = CreateGameWindow(width, height);
   if (window == nullptr) {
     *problem = std::string("twofold: the window could not be opened (") + SDL_GetError() + ")";
     SDL_Quit();
     return nullptr;
   }
-  SDL_SetWindowMinimumSize(window, 180, 240);
   bool vsync = false;
-  SDL_Renderer* renderer = CreateRenderer(window, &vsync);
+  bool cpuGl = false;
+  SDL_Renderer* renderer = CreateAcceleratedRenderer(window, &vsync, &cpuGl);
+  if (cpuGl) {
+    // Mesa's CPU rasteriser keeps a thread per core and a shader-cache thread for as long as the
+    // display connection lives, not only the GL context: the video starts over without GL.
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    window = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 ? CreateGameWindow(width, height) : nullptr;
+    if (window == nullptr) {
+      *problem = std::string("twofold: the window could not be opened again without OpenGL (") + SDL_GetError() + ")";
+      SDL_Quit();
+      return nullptr;
+    }
+  }
+  if (renderer == nullptr) renderer = CreateSoftwareRenderer(window);
   if (renderer == nullptr) {
     *problem = std::string("twofold: no renderer could draw into the window (") + SDL_GetError() + ")";
     SDL_DestroyWindow(window);

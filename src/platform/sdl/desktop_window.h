@@ -16,8 +16,8 @@ struct WindowOptions {
   bool sizeChosen = false;
 };
 
-// SDL's video with the hints the game needs, one resizable HiDPI-aware window and its renderer.
-// Owns SDL's lifetime: SDL quits when it goes.
+// SDL's video with the hints the game needs, one resizable HiDPI-aware window with the game's
+// icon and a minimum size, and its renderer. Owns SDL's lifetime: SDL quits when it goes.
 class DesktopWindow {
  public:
   // Empty with `problem` (one sentence for the player) when there is no display or no renderer.
@@ -45,7 +45,7 @@ class DesktopWindow {
 };
 
 // Hints to set before SDL starts: finger events only (the mouse drives them too), batching, the
-// screen saver left alone, the compositor left on.
+// screen saver left alone, the compositor left on, the window's class.
 void SetDesktopHints();
 
 }  // namespace twofold

@@ -7,8 +7,12 @@
 namespace twofold {
 
 // The bold sans-serif face of the game's text: Debian's DejaVu Sans Bold at its usual path first,
-// then fontconfig. Empty when none is found.
+// then fontconfig, then the copy an installed game carries. Empty when none is found.
 std::optional<std::string> FindBoldSansFont();
+
+// The font an installed game carries, for a program in `programDir` (ending in a slash), when it
+// is there to read.
+std::optional<std::string> InstalledFont(const std::string& programDir);
 
 // The first of `paths` that is a readable file, else the first of `families` that fontconfig
 // matches in bold. Fontconfig always answers with its nearest face, so an answer counts only when

@@ -38,6 +38,7 @@ WebPlatform::WebPlatform(Page& page, const WebOptions& options, const CssScreen&
       log_(page),
       ads_(StandinAdOptions{.offline = options.offline}, [&page] { return AtMs(page.NowMs()); }) {
   engine_ = std::make_unique<Engine>(Services{&prefs_, &audio_, &random_, &log_, &app_, &ads_});
+  engine_->SetReducedMotion(options.reducedMotion);
 }
 
 // The engine goes first: its components still call the audio output and the ad network as they go.

@@ -358,6 +358,121 @@ TEST_F(HitTestTest, ATapPointReachesItsButtonAroundWhatCoversItsMiddleOrIsNone) 
   EXPECT_FALSE(TapPoint(frame, "_GoNowhere").has_value());
 }
 
+// Records its every-frame calls, to show that raising a panel leaves their order alone.
+class CallOrder final : public Component {
+ public:
+  CallOrder(std::vector<std::string>& calls, std::string name) : calls_(&calls), name_(std::move(name)) {}
+
+ protected:
+  void EveryFrame() override { calls_->push_back(name_); }
+
+ private:
+  std::vector<std::string>* calls_;
+  std::string name_;
+};
+
+class RaisedPanelTest : public HitTestTest {
+ protected:
+  // Three panels built in this order, each a card with a title and a button at the same place,
+  // over a button of the screen beneath.
+  RaisedPanelTest() {
+    SceneObject& canvas = Canvas();
+    AddButton(canvas, "_SetHome", {270.0f, 480.0f}, {120.0f, 60.0f});
+    for (const char* name : {"Home", "Reset", "GameOver"}) {
+      SceneObject& panel = canvas.CreateChild(name);
+      panel.Add<RaiseWhenShown>();
+      panel.Add<CallOrder>(calls, name);
+      SceneObject& card = panel.CreateChild("Card");
+      card.SetLocalPosition({270.0f, 500.0f, 0.0f});
+      card.Add<RoundedRect>(Vec2{440.0f, 300.0f}, Color{255, 255, 255}, 20.0f);
+      card.Add<TextLabel>(name, 30.0f, Color{});
+      AddButton(card, std::string("_") + name, {0.0f, -60.0f}, {170.0f, 64.0f});
+      panel.SetActive(false);
+      panels.push_back(&panel);
+    }
+  }
+  std::vector<std::string> Titles() {
+    std::vector<std::string> titles;
+    for (const DrawCommand& command : BuildDrawFrame(engine, 540, 960, nullptr).commands) {
+      if (command.kind == DrawKind::Text) titles.push_back(command.text);
+    }
+    return titles;
+  }
+  std::vector<std::string> SceneOrder() {
+    std::vector<std::string> names;
+    SceneObject& canvas = *engine.Root(0);
+    for (int i = 0; i < canvas.ChildCount(); ++i) names.push_back(canvas.Child(i)->Name());
+    return names;
+  }
+
+  std::vector<SceneObject*> panels;
+  std::vector<std::string> calls;
+};
+
+TEST_F(RaisedPanelTest, ThePanelShownLastIsDrawnOnTopAndTakesTheTapsWhileSceneOrderStays) {
+  const std::vector<std::string> built = SceneOrder();
+  panels[1]->SetActive(true);  // reset, then Escape opens home over it
+  panels[0]->SetActive(true);
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"Reset", "Home"}));
+  EXPECT_EQ(PressedAt({270.0f, 440.0f}), "_Home");
+
+  panels[2]->SetActive(true);  // game over, shown after both
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"Reset", "Home", "GameOver"}));
+  EXPECT_EQ(PressedAt({270.0f, 440.0f}), "_GameOver");
+
+  panels[0]->SetActive(true);  // showing a shown panel again changes nothing
+  EXPECT_EQ(PressedAt({270.0f, 440.0f}), "_GameOver");
+  panels[0]->SetActive(false);
+  panels[0]->SetActive(true);  // hidden and shown again: on top once more
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"Reset", "GameOver", "Home"}));
+  EXPECT_EQ(PressedAt({270.0f, 440.0f}), "_Home");
+
+  EXPECT_EQ(SceneOrder(), built) << "only the drawing is reordered";
+  engine.RunFrame(1.0f / 60.0f);
+  engine.RunFrame(1.0f / 60.0f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"Home", "Reset", "GameOver", "Home", "Reset", "GameOver"}))
+      << "every-frame calls keep scene order";
+}
+
+TEST_F(RaisedPanelTest, UnmarkedSiblingsKeepSceneOrderUnderThePanels) {
+  SceneObject& canvas = *engine.Root(0);
+  SceneObject& late = canvas.CreateChild("Toggle");
+  late.Add<TextLabel>("Late", 30.0f, Color{});
+  late.SetActive(false);
+  panels[0]->SetActive(true);
+  late.SetActive(true);
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"Late", "Home"})) << "shown later, but not a panel";
+}
+
+TEST_F(HitTestTest, OpacityFadesASubtreeAndAtZeroLeavesItOutTapsIncluded) {
+  SceneObject& canvas = Canvas();
+  AddButton(canvas, "_SetReset", {270.0f, 480.0f}, {120.0f, 60.0f});
+  SceneObject& panel = canvas.CreateChild("Panel");
+  Opacity& opacity = panel.Add<Opacity>(0.5f);
+  SceneObject& card = panel.CreateChild("Card");
+  card.SetLocalPosition({270.0f, 480.0f, 0.0f});
+  card.Add<RoundedRect>(Vec2{300.0f, 200.0f}, Color{255, 255, 255, 200}, 20.0f);
+  card.Add<TextLabel>("Score 8", 30.0f, Color{10, 20, 30});
+  AddButton(card, "_PlayAgain", {0.0f, 0.0f}, {120.0f, 60.0f});
+
+  DrawFrame frame = BuildDrawFrame(engine, 540, 960, nullptr);
+  ASSERT_EQ(frame.commands.size(), 4u);
+  EXPECT_EQ(frame.commands[1].color, (Color{255, 255, 255, 100})) << "alpha scales with the opacity";
+  EXPECT_EQ(frame.commands[2].color, (Color{10, 20, 30, 128}));
+  EXPECT_EQ(frame.commands[3].color.a, 128);
+  EXPECT_EQ(PressedAt({270.0f, 480.0f}), "_PlayAgain") << "a faint panel is still there to tap";
+
+  panel.SetActive(false);
+  const size_t regionsWithout = BuildDrawFrame(engine, 540, 960, nullptr).regions.size();
+  panel.SetActive(true);
+  opacity.alpha = 0.0f;
+  frame = BuildDrawFrame(engine, 540, 960, nullptr);
+  EXPECT_EQ(frame.commands.size(), 1u) << "nothing of it is drawn";
+  EXPECT_EQ(frame.regions.size(), regionsWithout);
+  EXPECT_EQ(PressedAt({270.0f, 480.0f}), "_SetReset") << "an invisible panel takes no tap";
+  EXPECT_EQ(PressedAt({270.0f, 560.0f}), "none");
+}
+
 TEST_F(DrawFrameTest, TheBannerSpansTheWindowsWidthAtItsBottomEdgeOnlyOnceVisible) {
   Canvas();
   FakeOverlay overlay;

@@ -37,8 +37,8 @@ TEST_F(TouchTrackerTest, APressAndReleaseBetweenTwoFramesGiveABeganFrameThenAnEn
 
 TEST_F(TouchTrackerTest, MovesBetweenFramesFoldIntoOneMovedFrameAtTheLatestPosition) {
   tracker.Down({0.0f, 0.0f}, {});
-  tracker.Move({5.0f, 0.0f});
-  tracker.Move({9.0f, 1.0f});
+  tracker.Move({5.0f, 0.0f}, {});
+  tracker.Move({9.0f, 1.0f}, {});
   EXPECT_EQ(tracker.NextFrame().input.firstTouchPhase, TouchPhase::Began);
   const TouchTracker::Frame moved = tracker.NextFrame();
   EXPECT_EQ(moved.input.firstTouchPhase, TouchPhase::Moved);
@@ -52,7 +52,7 @@ TEST_F(TouchTrackerTest, MovesBetweenFramesFoldIntoOneMovedFrameAtTheLatestPosit
 TEST_F(TouchTrackerTest, CancellingEndsTheTouchWithACancelledFrameAndIgnoresItsRelease) {
   tracker.Down({3.0f, 4.0f}, {});
   tracker.NextFrame();
-  tracker.Move({30.0f, 4.0f});
+  tracker.Move({30.0f, 4.0f}, {});
   tracker.Cancel();
   tracker.Up({50.0f, 4.0f}, {});
   EXPECT_EQ(tracker.NextFrame().input.firstTouchPhase, TouchPhase::Moved);
@@ -70,11 +70,11 @@ TEST_F(TouchTrackerTest, ATapPressesItsButtonInTheFirstFrameAfterTheRelease) {
   EXPECT_EQ(tracker.NextFrame().press, button);
   EXPECT_FALSE(tracker.NextFrame().press);
 
-  // Down and up between two frames: the press comes at once, with the began frame.
+  // Down and up between two frames: the press comes at once, in the next frame.
   tracker.Down({100.0f, 100.0f}, button);
   tracker.Up({100.0f, 100.0f}, button);
   const TouchTracker::Frame first = tracker.NextFrame();
-  EXPECT_EQ(first.input.firstTouchPhase, TouchPhase::Began);
+  EXPECT_EQ(first.input.touchCount, 0) << "the button owns the touch; the game sees none";
   EXPECT_EQ(first.press, button);
   EXPECT_FALSE(tracker.NextFrame().press);
 }

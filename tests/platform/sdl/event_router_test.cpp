@@ -48,10 +48,8 @@ class EventRouterTest : public SceneTest {
   std::vector<TouchPhase> RunFrames(int count) {
     std::vector<TouchPhase> phases;
     for (int i = 0; i < count; ++i) {
-      TouchTracker::Frame frame = router.Touches().NextFrame();
-      if (frame.press) engine.QueuePress(frame.press);
-      if (frame.input.touchCount > 0) phases.push_back(frame.input.firstTouchPhase);
-      engine.SetInput(frame.input);
+      GiveNextFrame(router.Touches(), engine);
+      if (engine.Input().touchCount > 0) phases.push_back(engine.Input().firstTouchPhase);
       engine.RunFrame(1.0f / 60.0f);
     }
     return phases;
@@ -62,10 +60,10 @@ class EventRouterTest : public SceneTest {
   EventRouter router;
 };
 
-TEST_F(EventRouterTest, AClickOnAButtonPressesItAndStillReachesTheGameAsATouch) {
+TEST_F(EventRouterTest, AClickOnAButtonPressesItAndNeverReachesTheGameAsATouch) {
   Finger(SDL_FINGERDOWN, {100.0f, 900.0f});
   Finger(SDL_FINGERUP, {102.0f, 898.0f});
-  EXPECT_EQ(RunFrames(3), (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Ended}));
+  EXPECT_TRUE(RunFrames(3).empty()) << "the button owns the touch";
   EXPECT_EQ(presses["_SetHome"], 1);
 }
 
@@ -123,10 +121,16 @@ TEST_F(EventRouterTest, ASecondFingerIsCountedButNeverFollowed) {
 TEST_F(EventRouterTest, LosingFocusCancelsTheTouchInProgress) {
   const SDL_WindowEventID losses[] = {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN};
   for (SDL_WindowEventID loss : losses) {
+    Finger(SDL_FINGERDOWN, {270.0f, 480.0f});
+    WindowEvent(loss);
+    Finger(SDL_FINGERUP, {270.0f, 480.0f});
+    EXPECT_EQ(RunFrames(3), (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Cancelled})) << int(loss);
+
+    // A touch its button owns ends without a press.
     Finger(SDL_FINGERDOWN, {100.0f, 900.0f});
     WindowEvent(loss);
     Finger(SDL_FINGERUP, {100.0f, 900.0f});
-    EXPECT_EQ(RunFrames(3), (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Cancelled})) << int(loss);
+    EXPECT_TRUE(RunFrames(3).empty()) << int(loss);
   }
   EXPECT_EQ(presses["_SetHome"], 0);
 }

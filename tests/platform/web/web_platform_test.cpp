@@ -190,21 +190,27 @@ TEST_F(WebPlatformTest, EscapeAndBackReachTheGameAlikeAndQuittingIsToldOnce) {
 
 TEST_F(WebPlatformTest, AHiddenPageOrACancelledPointerEndsTheTouchWithoutReachingTheGame) {
   Frame();
-  Queue(InputKind::Down, 195.0f, 422.0f);
+  Queue(InputKind::Down, 100.0f, 300.0f);
   Frame();
   platform.Hidden();
   Frame();
-  Queue(InputKind::Down, 195.0f, 422.0f);
+  Queue(InputKind::Down, 100.0f, 300.0f);
   Frame();
-  Queue(InputKind::Cancel, 195.0f, 422.0f);
-  Queue(InputKind::Up, 195.0f, 422.0f);
+  Queue(InputKind::Cancel, 100.0f, 300.0f);
+  Queue(InputKind::Up, 100.0f, 300.0f);
   FramesUntilQuiet();
   std::vector<TouchPhase> phases;
   for (const InputSnapshot& input : watch->frames) {
     if (input.touchCount > 0) phases.push_back(input.firstTouchPhase);
   }
   EXPECT_THAT(phases, ElementsAre(TouchPhase::Began, TouchPhase::Cancelled, TouchPhase::Began, TouchPhase::Cancelled));
-  EXPECT_EQ(presses, 0) << "the button under both touches was never pressed";
+
+  Queue(InputKind::Down, 195.0f, 422.0f);
+  Frame();
+  platform.Hidden();
+  Queue(InputKind::Up, 195.0f, 422.0f);
+  FramesUntilQuiet();
+  EXPECT_EQ(presses, 0) << "the button under the interrupted touch was never pressed";
 }
 
 TEST_F(WebPlatformTest, ABannerLoadFallingDueWakesThePageAtItsTimeAndAnInterstitialTakesBack) {
@@ -222,7 +228,7 @@ TEST_F(WebPlatformTest, ABannerLoadFallingDueWakesThePageAtItsTimeAndAnInterstit
   EXPECT_EQ(FramesUntilQuiet(), kUnchangedFramesBeforeSleep);
   EXPECT_EQ(static_cast<Wake>(Frame().wake), Wake::OnInput);
 
-  Queue(InputKind::Down, 195.0f, 422.0f);
+  Queue(InputKind::Down, 100.0f, 300.0f);
   Frame();
   asker.interstitial->Show();
   Frame();
@@ -248,6 +254,14 @@ TEST_F(WebPlatformTest, GoingOfflineFailsTheLoadsAskedForFromThenOnAndOnlineServ
   asker.interstitial->Load({});
   page.nowMs += 2000.0;
   EXPECT_TRUE(asker.interstitial->IsLoaded());
+}
+
+TEST(WebPlatformStartTest, ThePlayersAskForLessMotionReachesTheGame) {
+  for (const bool reduced : {false, true}) {
+    FakePage page;
+    WebPlatform platform(page, WebOptions{.seed = 1, .reducedMotion = reduced}, Phone());
+    EXPECT_EQ(platform.GetEngine().ReducedMotion(), reduced);
+  }
 }
 
 TEST_F(WebPlatformTest, AnotherTabsLowerBestIsRaisedAgain) {
