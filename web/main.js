@@ -80,7 +80,7 @@ async function start() {
   window.addEventListener('keydown', () => speaker.unlock());
   watchNetwork(reactor);
   watchStorage(reactor);
-  if (options.testQueries) exposeTestHook(reactor, loop, counts);
+  if (options.testQueries) exposeTestHook(reactor, loop, counts, speaker);
   wake();
   askToKeepStorage();
 }

@@ -126,6 +126,32 @@ test('a touch that a lost focus interrupts presses nothing', () =>
     assert.deepEqual((await board(page)).panels, ['home'], 'the next tap on it works');
   }));
 
+test('sound starts with the first touch, follows the mute, and rests while the page is hidden', () =>
+  play(async ({ page }, touch) => {
+    const sound = () => page.evaluate(() => globalThis.twofoldTest.sound());
+    await openGame(page, `${server.origin}/?seed=2&offline&test`);
+    assert.equal((await sound()).state, 'none', 'no audio before the player touches the page');
+    await tapButton(page, touch, 'GamePlayer4x4');
+    const started = await sound();
+    assert.equal(started.state, 'running');
+    assert.ok(started.plays >= 1, 'the tap clicked');
+    await tapButton(page, touch, '_StopSoundAll');
+    assert.equal((await sound()).muted, true);
+    await tapButton(page, touch, '_PlaySoundAll');
+    assert.equal((await sound()).muted, false);
+
+    // Headless Chromium never hides a page, so the page is told it is hidden, as a phone would.
+    const setVisibility = (state) =>
+      page.evaluate((state) => {
+        Object.defineProperty(document, 'visibilityState', { value: state, configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, state);
+    await setVisibility('hidden');
+    await page.waitForFunction(() => globalThis.twofoldTest.sound().state === 'suspended');
+    await setVisibility('visible');
+    await page.waitForFunction(() => globalThis.twofoldTest.sound().state === 'running');
+  }));
+
 test("the phone's reduced-motion setting reaches the game", () =>
   play(async ({ page }) => {
     await openGame(page, `${server.origin}/?seed=2&offline&test`);

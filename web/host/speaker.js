@@ -10,6 +10,7 @@ export class Speaker {
     this.gain = null;
     this.source = null;
     this.muted = false;
+    this.plays = 0;
     document.addEventListener('visibilitychange', () => {
       if (!this.context) return;
       if (document.visibilityState === 'hidden') this.context.suspend();
@@ -54,6 +55,7 @@ export class Speaker {
     this.source.buffer = buffer;
     this.source.connect(this.gain);
     this.source.start();
+    this.plays += 1;
   }
 
   mute(muted) {
