@@ -55,10 +55,8 @@ CssScreen ScreenOf(float width, float height, float density) {
 }
 
 }  // namespace
-}  // namespace twofold
 
-using namespace twofold;
-
+// C linkage: the page finds these by their export names.
 extern "C" {
 
 // The game begins in the menu. `flags`: 1 offline (the ad network fails every load), 2 the player
@@ -117,4 +115,6 @@ TWOFOLD_PAGE_EXPORT(board_report) const char* twofold_board_report() {
   module.report = module.testQueries ? BoardReport(Platform()) : std::string();
   return module.report.c_str();
 }
-}
+}  // extern "C"
+
+}  // namespace twofold

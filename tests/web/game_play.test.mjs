@@ -67,6 +67,24 @@ test('the best survives a reload', () =>
     assert.equal(again.score, 0);
   }));
 
+test('a stored best the game cannot read is said once on the console and replaced by the next best', () =>
+  play(async ({ page }, touch) => {
+    const warnings = [];
+    page.on('console', (message) => {
+      if (message.type() === 'warning') warnings.push(message.text());
+    });
+    await openGame(page, `${server.origin}/?seed=3&offline&test`);
+    await page.evaluate(() => localStorage.setItem('HighScore3x3', '12 tiles'));
+    await openGame(page, `${server.origin}/?seed=3&offline&test`);
+    await tapButton(page, touch, 'GamePlayer3x3');
+    assert.equal((await board(page)).board.best, '0');
+    for (let i = 0; i < 10; i += 1) await stroke(page, touch, i % 2 === 0 ? -120 : 0, i % 2 === 0 ? 0 : -120);
+    const best = (await board(page)).board.best;
+    assert.ok(Number(best) > 0);
+    assert.equal(await page.evaluate(() => localStorage.getItem('HighScore3x3')), best);
+    assert.equal(warnings.filter((line) => line.includes('HighScore3x3')).length, 1, warnings.join('\n'));
+  }));
+
 test('the home panel closes by touch, and so does an interstitial', () =>
   play(async ({ page }, touch) => {
     await openGame(page, `${server.origin}/?seed=5&test`);

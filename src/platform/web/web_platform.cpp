@@ -1,8 +1,6 @@
 #include "platform/web/web_platform.h"
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <map>
 #include <string>
 #include <utility>
