@@ -57,13 +57,8 @@ std::optional<std::string> OpenInChild(const std::string& path) {
     _exit(0);
   }
   close(fds[1]);
-  std::string output;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<size_t>(n));
-  close(fds[0]);
   int status = 0;
-  waitpid(child, &status, 0);
+  const std::string output = CollectChild(fds[0], child, &status);
   EXPECT_FALSE(WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) << "opening the store hung";
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
   return output;

@@ -133,13 +133,8 @@ std::optional<std::string> RunWithoutRoot(const std::function<std::string()>& bo
     FinishChild(fds[1], body(), 0);
   }
   close(fds[1]);
-  std::string output;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<size_t>(n));
-  close(fds[0]);
   int status = 0;
-  waitpid(child, &status, 0);
+  const std::string output = CollectChild(fds[0], child, &status);
   if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotDropRoot) {
     *whyNot = "running as root, and the child cannot become another user: " + output;
     return std::nullopt;
@@ -149,5 +144,15 @@ std::optional<std::string> RunWithoutRoot(const std::function<std::string()>& bo
 }
 
 std::unique_ptr<Preferences> PrefsTest::Open(const std::string& path) { return OpenPreferences(path, Sink()); }
+
+std::string CollectChild(int readFd, pid_t child, int* status) {
+  std::string output;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(readFd, buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<size_t>(n));
+  close(readFd);
+  waitpid(child, status, 0);
+  return output;
+}
 
 }  // namespace twofold::prefs_test

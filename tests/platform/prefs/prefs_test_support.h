@@ -57,6 +57,9 @@ class PrefsTest : public ::testing::Test {
 std::optional<std::string> RunWithoutRoot(const std::function<std::string()>& body, std::string* whyNot);
 // The user id the child of RunWithoutRoot runs as.
 uid_t ChildUserId();
+// Reads what a child wrote into the pipe's other end until it closes, then waits for the child and
+// returns its wait status in `status`.
+std::string CollectChild(int readFd, pid_t child, int* status);
 
 // Name generator for TEST_P over a table whose rows have a `name` field.
 struct CaseName {
