@@ -51,6 +51,37 @@ test('the menu is drawn, a tap opens a board, and strokes move its tiles as the 
     assert.deepEqual(boards, commandLineBoards(script, 11));
   }));
 
+test('a game on the smallest board plays on to its end, and the game-over panel starts the next one', () =>
+  play(async ({ page }, touch) => {
+    await openGame(page, `${server.origin}/?seed=1&offline&test`);
+    await tapButton(page, touch, 'GamePlayer3x3');
+    // Left, down, right, down fills a 3 x 3 board in well under a hundred strokes.
+    const strokes = [[-120, 0], [0, 120], [120, 0], [0, 120]];
+    let report = await board(page);
+    for (let i = 0; i < 240 && report.board.state !== 'GameOver'; i += 1) {
+      await stroke(page, touch, ...strokes[i % strokes.length]);
+      report = await board(page);
+    }
+    assert.equal(report.board.state, 'GameOver', `still ${report.board.state} after 240 strokes`);
+    assert.deepEqual(report.panels, ['gameover']);
+    assert.ok(report.board.rows.flat().every((value) => value > 0), 'the board is full');
+    const final = report.board.score;
+    assert.ok(final > 0);
+    assert.equal(report.board.best, String(final), 'the first game on a fresh store sets the best');
+
+    // A stroke on a finished board changes nothing.
+    await stroke(page, touch, -120, 0);
+    assert.deepEqual((await board(page)).board.rows, report.board.rows);
+
+    await tapButton(page, touch, '_PlayAgain');
+    const next = (await board(page)).board;
+    assert.equal(next.state, 'WaitingForInput');
+    assert.equal(next.score, 0);
+    assert.equal(next.best, String(final));
+    assert.equal(next.rows.flat().filter((value) => value > 0).length, 2, 'a new game starts with two tiles');
+    assert.deepEqual((await board(page)).panels, []);
+  }));
+
 test('the best survives a reload', () =>
   play(async ({ page }, touch) => {
     await openGame(page, `${server.origin}/?seed=3&offline&test`);
