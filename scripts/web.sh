@@ -30,23 +30,16 @@ done
 
 "$root/scripts/web_deps.sh"
 
-# The game itself: the WebAssembly module and the JavaScript host that runs it.
-if [ -x "$root/scripts/wasm.sh" ]; then
-  "$root/scripts/wasm.sh"
+# The game's WebAssembly module. The build's output goes to a log, shown only when it fails.
+mkdir -p "$root/build/web"
+log="$root/build/web/web-build.log"
+echo "Building the site into $root/build/web/site ..."
+if ! "$root/scripts/wasm.sh" >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "error: the WebAssembly build failed (its output is above and in $log)" >&2
+  exit 1
 fi
 module="$root/build/web/twofold.wasm"
-if [ ! -f "$module" ]; then
-  if [ -x "$root/scripts/wasm.sh" ]; then
-    echo "error: scripts/wasm.sh ran but did not build the game's WebAssembly module build/web/twofold.wasm" >&2
-  else
-    echo "error: the game's WebAssembly module build/web/twofold.wasm is missing, and scripts/wasm.sh, which builds it, is not in this checkout yet" >&2
-  fi
-  exit 1
-fi
-if [ ! -f "$root/web/main.js" ]; then
-  echo "error: web/main.js, the page's host for the game, is missing from this checkout" >&2
-  exit 1
-fi
 
 "$root/web/tools/make_font.sh" "$root/build/web/font"
 "$root/web/tools/make_icons.sh" "$root/build/web/icons"
