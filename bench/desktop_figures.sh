@@ -66,13 +66,9 @@ game_whole="$(whole_instructions game "$game" --frames 1 --window 540x960 --pref
 printf "instructions of the whole process  floor %'d  twofold %'d  ratio %s (goal <= 1.5, aim 1.2)\n" "$floor_whole" \
   "$game_whole" "$(ratio "$game_whole" "$floor_whole")"
 
-display=""
-for n in $(seq 90 119); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "error: no free X display number" >&2; exit 1; }
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
+# shellcheck source=scripts/start_xvfb.sh
+source "$root/scripts/start_xvfb.sh"
+start_xvfb 90 119 "$scratch/xvfb.log" || exit 1
 sleep 1
 x11=(env -u SDL_VIDEODRIVER -u SDL_RENDER_DRIVER DISPLAY="$display" SDL_AUDIODRIVER=dummy)
 

@@ -14,13 +14,9 @@ fail() {
   failures=$((failures + 1))
 }
 
-display=""
-for n in $(seq 140 199); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
+# shellcheck source=scripts/start_xvfb.sh
+source "$(dirname "$0")/../../scripts/start_xvfb.sh"
+start_xvfb 140 199 "$scratch/xvfb.log" || exit 1
 game_pid=""
 cleanup() {
   [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
