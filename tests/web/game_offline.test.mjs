@@ -1,36 +1,24 @@
 // After one visit the game loads and plays with the server stopped and the phone offline.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { launchBrowser, withPhone } from './support/browser.mjs';
-import { board, buildGameSite, openGame, stroke, tapButton, untilQuiet, whenStarted } from './support/game.mjs';
-import { serveSite } from './support/server.mjs';
+import { test } from 'node:test';
+import { withPhone } from './support/browser.mjs';
+import { board, serveGame, openGame, stroke, tapButton, untilQuiet, whenStarted } from './support/game.mjs';
 import { touchScreen } from './support/touch.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serveSite((await buildGameSite('offline-play')).root);
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const game = serveGame('offline-play');
 
 test('with the server stopped and the phone offline, a reload loads the game and plays it', () =>
-  withPhone(browser, server.origin, async (phone) => {
+  withPhone(game.browser, game.server.origin, async (phone) => {
     const { page, context } = phone;
     const touch = await touchScreen(phone);
-    await openGame(page, `${server.origin}/?seed=9&test`);
+    await openGame(page, `${game.server.origin}/?seed=9&test`);
     await page.evaluate(async () => {
       await navigator.serviceWorker.ready;
       if (!navigator.serviceWorker.controller) {
         await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
       }
     });
-    await server.stop();
+    await game.server.stop();
     await context.setOffline(true);
 
     await page.reload();

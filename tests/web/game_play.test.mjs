@@ -1,31 +1,19 @@
 // The game on a phone, played with real touches through the browser's input: the menu, boards,
 // strokes, the saved best, the panels and an interstitial, Back, a lost focus, and a fault.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { launchBrowser, withPhone } from './support/browser.mjs';
+import { test } from 'node:test';
+import { withPhone } from './support/browser.mjs';
 import { commandLineBoards, strokeName } from './support/command_line.mjs';
-import { board, buildGameSite, near, openGame, pixel, sourceColour, stroke, tapButton, untilQuiet, whenStarted } from './support/game.mjs';
-import { serveSite } from './support/server.mjs';
+import { board, serveGame, near, openGame, pixel, sourceColour, stroke, tapButton, untilQuiet, whenStarted } from './support/game.mjs';
 import { touchScreen } from './support/touch.mjs';
 
-let server;
-let browser;
+const game = serveGame('play');
 
-before(async () => {
-  server = await serveSite((await buildGameSite('play')).root);
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
-
-const play = (body) => withPhone(browser, server.origin, async (phone) => body(phone, await touchScreen(phone)));
+const play = (body) => withPhone(game.browser, game.server.origin, async (phone) => body(phone, await touchScreen(phone)));
 
 test('the menu is drawn, a tap opens a board, and strokes move its tiles as the command line does', () =>
   play(async ({ page }, touch) => {
-    await openGame(page, `${server.origin}/?seed=11&offline&test`);
+    await openGame(page, `${game.server.origin}/?seed=11&offline&test`);
     await untilQuiet(page);
     const menu = await board(page);
     assert.equal(menu.scene, 'MenuGame');
@@ -53,7 +41,7 @@ test('the menu is drawn, a tap opens a board, and strokes move its tiles as the 
 
 test('a game on the smallest board plays on to its end, and the game-over panel starts the next one', () =>
   play(async ({ page }, touch) => {
-    await openGame(page, `${server.origin}/?seed=1&offline&test`);
+    await openGame(page, `${game.server.origin}/?seed=1&offline&test`);
     await tapButton(page, touch, 'GamePlayer3x3');
     // Left, down, right, down fills a 3 x 3 board in well under a hundred strokes.
     const strokes = [[-120, 0], [0, 120], [120, 0], [0, 120]];
@@ -84,14 +72,14 @@ test('a game on the smallest board plays on to its end, and the game-over panel 
 
 test('the best survives a reload', () =>
   play(async ({ page }, touch) => {
-    await openGame(page, `${server.origin}/?seed=3&offline&test`);
+    await openGame(page, `${game.server.origin}/?seed=3&offline&test`);
     await tapButton(page, touch, 'GamePlayer3x3');
     for (let i = 0; i < 10; i += 1) await stroke(page, touch, i % 2 === 0 ? -120 : 0, i % 2 === 0 ? 0 : -120);
     const best = (await board(page)).board.best;
     assert.ok(Number(best) > 0, `a best of ${best} after ten strokes`);
     assert.equal(await page.evaluate(() => localStorage.getItem('HighScore3x3')), best);
 
-    await openGame(page, `${server.origin}/?seed=4&offline&test`);
+    await openGame(page, `${game.server.origin}/?seed=4&offline&test`);
     await tapButton(page, touch, 'GamePlayer3x3');
     const again = (await board(page)).board;
     assert.equal(again.best, best);
@@ -104,9 +92,9 @@ test('a stored best the game cannot read is said once on the console and replace
     page.on('console', (message) => {
       if (message.type() === 'warning') warnings.push(message.text());
     });
-    await openGame(page, `${server.origin}/?seed=3&offline&test`);
+    await openGame(page, `${game.server.origin}/?seed=3&offline&test`);
     await page.evaluate(() => localStorage.setItem('HighScore3x3', '12 tiles'));
-    await openGame(page, `${server.origin}/?seed=3&offline&test`);
+    await openGame(page, `${game.server.origin}/?seed=3&offline&test`);
     await tapButton(page, touch, 'GamePlayer3x3');
     assert.equal((await board(page)).board.best, '0');
     for (let i = 0; i < 10; i += 1) await stroke(page, touch, i % 2 === 0 ? -120 : 0, i % 2 === 0 ? 0 : -120);
@@ -118,7 +106,7 @@ test('a stored best the game cannot read is said once on the console and replace
 
 test('the home panel closes by touch, and so does an interstitial', () =>
   play(async ({ page }, touch) => {
-    await openGame(page, `${server.origin}/?seed=5&test`);
+    await openGame(page, `${game.server.origin}/?seed=5&test`);
     await tapButton(page, touch, 'GamePlayer4x4');
     // The interstitial is loaded a moment after the start; each opening of the home panel gives it
     // one chance in four.
@@ -146,7 +134,7 @@ test('the home panel closes by touch, and so does an interstitial', () =>
 test('Back opens the home panel on a board and never closes it; in the menu it leaves the page', () =>
   play(async ({ page }, touch) => {
     await page.goto('about:blank');
-    await openGame(page, `${server.origin}/?seed=2&offline&test`);
+    await openGame(page, `${game.server.origin}/?seed=2&offline&test`);
     await tapButton(page, touch, 'GamePlayer3x4');
     for (let press = 0; press < 2; press += 1) {
       await page.goBack({ waitUntil: 'commit' });
@@ -161,7 +149,7 @@ test('Back opens the home panel on a board and never closes it; in the menu it l
 
 test('a touch that a lost focus interrupts presses nothing', () =>
   play(async ({ page, context }, touch) => {
-    await openGame(page, `${server.origin}/?seed=2&offline&test`);
+    await openGame(page, `${game.server.origin}/?seed=2&offline&test`);
     await tapButton(page, touch, 'GamePlayer4x4');
     const [x, y] = (await board(page)).buttons._SetHome;
     const cdp = await context.newCDPSession(page);
@@ -178,7 +166,7 @@ test('a touch that a lost focus interrupts presses nothing', () =>
 test('sound starts with the first touch, follows the mute, and rests while the page is hidden', () =>
   play(async ({ page }, touch) => {
     const sound = () => page.evaluate(() => globalThis.twofoldTest.sound());
-    await openGame(page, `${server.origin}/?seed=2&offline&test`);
+    await openGame(page, `${game.server.origin}/?seed=2&offline&test`);
     assert.equal((await sound()).state, 'none', 'no audio before the player touches the page');
     await tapButton(page, touch, 'GamePlayer4x4');
     const started = await sound();
@@ -203,10 +191,10 @@ test('sound starts with the first touch, follows the mute, and rests while the p
 
 test("the phone's reduced-motion setting reaches the game", () =>
   play(async ({ page }) => {
-    await openGame(page, `${server.origin}/?seed=2&offline&test`);
+    await openGame(page, `${game.server.origin}/?seed=2&offline&test`);
     assert.equal((await board(page)).reducedMotion, false);
     await page.emulateMedia({ reducedMotion: 'reduce' });
-    await openGame(page, `${server.origin}/?seed=2&offline&test`);
+    await openGame(page, `${game.server.origin}/?seed=2&offline&test`);
     assert.equal((await board(page)).reducedMotion, true);
   }));
 
@@ -215,7 +203,7 @@ test('a fault in the module stops the game with a message and a reload button, a
     const { page } = phone;
     phone.expectProblem(/an input record of a kind the page does not write/);
     phone.expectProblem(/the game stopped: the game's module trapped/);
-    await openGame(page, `${server.origin}/?seed=2&offline&test`);
+    await openGame(page, `${game.server.origin}/?seed=2&offline&test`);
     await page.evaluate(() => globalThis.twofoldTest.queueUnknownInput());
     await page.waitForSelector('#fatal button');
     assert.equal(await page.isHidden('#game'), true);

@@ -3,24 +3,12 @@
 // and a notch's insets come off first; a turn redraws at the new size; a game at rest asks for no
 // animation frame.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { launchBrowser, withPhone } from './support/browser.mjs';
-import { board, buildGameSite, near, openGame, pixel, runsOfColour, sourceColour, stroke, tapButton, untilQuiet } from './support/game.mjs';
-import { serveSite } from './support/server.mjs';
+import { describe, test } from 'node:test';
+import { withPhone } from './support/browser.mjs';
+import { board, serveGame, near, openGame, pixel, runsOfColour, sourceColour, stroke, tapButton, untilQuiet } from './support/game.mjs';
 import { touchScreen } from './support/touch.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serveSite((await buildGameSite('screens')).root);
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const game = serveGame('screens');
 
 const BANNER = sourceColour('platform/draw/ad_drawing.cpp', 'kBannerFill');
 
@@ -45,7 +33,7 @@ async function boardOn(phone, viewport, insets) {
   const { page } = phone;
   const touch = await touchScreen(phone);
   await page.setViewportSize(viewport);
-  await openGame(page, `${server.origin}/?seed=6&test`);
+  await openGame(page, `${game.server.origin}/?seed=6&test`);
   if (insets) {
     // As a notched phone's safe area: the page reads the insets from this element's padding.
     await page.evaluate((insets) => Object.assign(document.getElementById('safe-area').style, insets), insets);
@@ -67,7 +55,7 @@ async function boardOn(phone, viewport, insets) {
 
 describe('the interface fills other screens', () => {
   test('a tall phone: the top bar at the top, the banner along the bottom edge, the board between', () =>
-    withPhone(browser, server.origin, async (phone) => {
+    withPhone(game.browser, game.server.origin, async (phone) => {
       const viewport = { width: 360, height: 800 };
       const { scoreBox, board: boardRun, banner, touch, report } = await boardOn(phone, viewport);
       assert.ok(scoreBox && scoreBox[0] < 60, `the score box begins ${scoreBox?.[0]} px from the top`);
@@ -83,7 +71,7 @@ describe('the interface fills other screens', () => {
     }));
 
   test('a phone on its side: the content centred, the banner across the whole width', () =>
-    withPhone(browser, server.origin, async (phone) => {
+    withPhone(game.browser, game.server.origin, async (phone) => {
       const viewport = { width: 844, height: 390 };
       const { report, banner } = await boardOn(phone, viewport);
       const across = await runsOfColour(phone.page, { y: report.buttons._SetHome[1] }, sourceColour('assets/theme.h', 'kButton'));
@@ -97,7 +85,7 @@ describe('the interface fills other screens', () => {
     }));
 
   test('a notched phone: the safe-area insets come off first', () =>
-    withPhone(browser, server.origin, async (phone) => {
+    withPhone(game.browser, game.server.origin, async (phone) => {
       const viewport = { width: 390, height: 844 };
       const { scoreBox, banner } = await boardOn(phone, viewport, { paddingTop: '47px', paddingBottom: '34px' });
       const plain = await withPlainPhone(viewport);
@@ -110,17 +98,17 @@ describe('the interface fills other screens', () => {
 // The same board on a phone without insets, for comparison.
 async function withPlainPhone(viewport) {
   let found;
-  await withPhone(browser, server.origin, async (phone) => {
+  await withPhone(game.browser, game.server.origin, async (phone) => {
     found = await boardOn(phone, viewport);
   });
   return found;
 }
 
 test('turned on its side and back, the phone redraws the whole picture at the new size', () =>
-  withPhone(browser, server.origin, async (phone) => {
+  withPhone(game.browser, game.server.origin, async (phone) => {
     const { page } = phone;
     const touch = await touchScreen(phone);
-    await openGame(page, `${server.origin}/?seed=6&offline&test`);
+    await openGame(page, `${game.server.origin}/?seed=6&offline&test`);
     await tapButton(page, touch, 'GamePlayer3x3');
     for (const viewport of [{ width: 844, height: 390 }, { width: 390, height: 844 }]) {
       await page.setViewportSize(viewport);
@@ -138,12 +126,12 @@ test('turned on its side and back, the phone redraws the whole picture at the ne
 
 test('a game at rest asks for no animation frame, on the menu or on a board', () =>
   withPhone(
-    browser,
-    server.origin,
+    game.browser,
+    game.server.origin,
     async (phone) => {
       const { page } = phone;
       const touch = await touchScreen(phone);
-      await openGame(page, `${server.origin}/?seed=6&test`);
+      await openGame(page, `${game.server.origin}/?seed=6&test`);
       await page.waitForTimeout(1700);
       await untilQuiet(page);
       const requests = () => page.evaluate(() => globalThis.animationFrameRequests());

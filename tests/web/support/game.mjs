@@ -3,7 +3,10 @@
 import { readFileSync } from 'node:fs';
 import { access } from 'node:fs/promises';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import { buildSite } from '../../../web/tools/build_site.mjs';
+import { launchBrowser } from './browser.mjs';
+import { serveSite } from './server.mjs';
 import { BUILD_WEB, REPO } from './sites.mjs';
 
 const FIRST_FRAME = 'twofold-first-frame';
@@ -20,6 +23,21 @@ export async function buildGameSite(name) {
 }
 
 // Waits for the page's first drawn frame and its test queries.
+// For one test file: builds the game's site under `name`, serves it on loopback and starts the
+// browser before its first test, and stops both after its last. The fields are filled in by then.
+export function serveGame(name) {
+  const game = { server: null, browser: null };
+  before(async () => {
+    game.server = await serveSite((await buildGameSite(name)).root);
+    game.browser = await launchBrowser();
+  });
+  after(async () => {
+    await game.browser?.close();
+    await game.server?.stop();
+  });
+  return game;
+}
+
 export function whenStarted(page) {
   return page.waitForFunction((mark) => performance.getEntriesByName(mark).length > 0 && globalThis.twofoldTest, FIRST_FRAME);
 }
