@@ -26,6 +26,9 @@ namespace {
 
 using Operation = void (BoardController::*)();
 
+// The centre of the top bar's button `index` from the left.
+float ButtonX(int index) { return theme::kFirstSmallButtonX + theme::kSmallButtonSpacing * static_cast<float>(index); }
+
 void BuildBoardBackground(Engine& engine, const BoardVariant& variant) {
   const float width = static_cast<float>(variant.gridWidth);
   const float height = static_cast<float>(variant.gridHeight);
@@ -138,21 +141,21 @@ void BuildTopBar(SceneObject& canvas, BoardController& controller) {
   const float y = theme::kButtonRowY;
   const Vec2 size = theme::kSmallButtonSize;
   const float font = theme::kSmallButtonFont;
-  AddButton(bar, "HomeButton", "_SetHome", HandlerOf(controller, &BoardController::_SetHome), {90.0f, y}, size,
+  AddButton(bar, "HomeButton", "_SetHome", HandlerOf(controller, &BoardController::_SetHome), {ButtonX(0), y}, size,
             theme::kButton, "Home", font);
-  AddButton(bar, "ResetButton", "_SetReset", HandlerOf(controller, &BoardController::_SetReset), {210.0f, y}, size,
+  AddButton(bar, "ResetButton", "_SetReset", HandlerOf(controller, &BoardController::_SetReset), {ButtonX(1), y}, size,
             theme::kButton, "Restart", font);
-  AddButton(bar, "UndoButton", "_CheckUndo", HandlerOf(controller, &BoardController::_CheckUndo), {330.0f, y}, size,
+  AddButton(bar, "UndoButton", "_CheckUndo", HandlerOf(controller, &BoardController::_CheckUndo), {ButtonX(2), y}, size,
             theme::kButton, "Undo", font);
   // The two halves of the sound toggle share a place and both start hidden; the controller shows
   // the one that matches the sound setting before its first frame. Each caption says what a press
   // does, as on the menu.
   SceneObject& soundOff =
       AddButton(bar, "ButtonOffSound", "_StopSoundAll", HandlerOf(controller, &BoardController::_StopSoundAll),
-                {450.0f, y}, size, theme::kButton, "Mute", font);
+                {ButtonX(3), y}, size, theme::kButton, "Mute", font);
   SceneObject& soundOn =
       AddButton(bar, "ButtonOnSound", "_PlaySoundAll", HandlerOf(controller, &BoardController::_PlaySoundAll),
-                {450.0f, y}, size, theme::kButton, "Unmute", font);
+                {ButtonX(3), y}, size, theme::kButton, "Unmute", font);
   soundOff.SetActive(false);
   soundOn.SetActive(false);
   controller.buttonOffSound = soundOff.Self();

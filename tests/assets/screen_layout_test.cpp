@@ -191,8 +191,9 @@ TEST_P(ScreenLayoutTest, ABoardHasItsTopBarAtTheTopTheBannerAtTheBottomAndTheBoa
   const DrawFrame board = Shown();
   ExpectTextAt(board, "SCORE", {FromLeft(160.0f), BelowTop(960.0f - 868.0f - 24.0f)});
   ExpectTextAt(board, "BEST", {FromLeft(380.0f), BelowTop(960.0f - 868.0f - 24.0f)});
-  ExpectTextAt(board, "Home", {FromLeft(90.0f), BelowTop(960.0f - 756.0f)});
-  ExpectTextAt(board, "Undo", {FromLeft(330.0f), BelowTop(960.0f - 756.0f)});
+  ExpectTextAt(board, "Home", {FromLeft(theme::kFirstSmallButtonX), BelowTop(960.0f - 756.0f)});
+  ExpectTextAt(board, "Undo",
+               {FromLeft(theme::kFirstSmallButtonX + 2.0f * theme::kSmallButtonSpacing), BelowTop(960.0f - 756.0f)});
   ExpectBanner(board);
   ExpectInsideTheSafeArea(board);
 

@@ -105,9 +105,9 @@ class FingerTest : public NavigationTest {
 
 // Where things are in the 540 x 960 window (y down).
 namespace window {
-inline constexpr Vec2 kHome{90.0f, 204.0f};
-inline constexpr Vec2 kRestart{210.0f, 204.0f};
-inline constexpr Vec2 kUndo{330.0f, 204.0f};
+inline constexpr Vec2 kHome{72.0f, 204.0f};
+inline constexpr Vec2 kRestart{204.0f, 204.0f};
+inline constexpr Vec2 kUndo{336.0f, 204.0f};
 // The left and right buttons of the home and reset panels' card.
 inline constexpr Vec2 kCardLeft{170.0f, 520.0f};
 inline constexpr Vec2 kCardRight{370.0f, 520.0f};
