@@ -36,7 +36,8 @@ void BuildBoardBackground(Engine& engine, const BoardVariant& variant) {
   const Vec2 size{width + 2.0f * theme::kBoardMargin, height + 2.0f * theme::kBoardMargin};
 
   SceneObject& root = engine.CreateObject("BoardBackground");
-  root.Add<WorldView>(center, size, theme::kBoardAreaCenter, theme::kBoardAreaSize, theme::kClear);
+  // Right below the top bar, so what room a tall screen leaves lies in one place, above the banner.
+  root.Add<WorldView>(center, size, theme::kBoardAreaCenter, theme::kBoardAreaSize, theme::kClear).keep = Anchor::Top;
   AddBox(root, "BoardFace", center, size, theme::kBoardBackground, theme::kBoardCorner);
   for (int x = 0; x < variant.gridWidth; ++x) {
     for (int y = 0; y < variant.gridHeight; ++y) {
