@@ -73,6 +73,9 @@ struct PanelLook {
   float titleOffset = theme::kCardTitleOffset;
   float titleFont = theme::kCardTitleFont;
   float buttonsOffset = theme::kCardButtonsOffset;
+  float buttonSpacing = theme::kCardButtonSpacing;  // between the two choices' centres
+  Vec2 buttonSize = theme::kCardButtonSize;
+  float buttonFont = theme::kButtonFont;
 };
 
 struct BuiltPanel {
@@ -90,19 +93,20 @@ BuiltPanel BuildPanel(SceneObject& canvas, BoardController& controller, std::str
   AddBox(panel, "Backdrop", canvasSize * 0.5f, canvasSize, look.backdrop, 0.0f);
   SceneObject& card = AddBox(panel, "Card", look.cardCenter, look.cardSize, theme::kCard, theme::kCardCorner);
   AddLabel(card, "Title", {0.0f, look.titleOffset}, std::move(title), look.titleFont, theme::kCardTitle);
-  const float half = theme::kCardButtonSpacing / 2.0f;
+  const float half = look.buttonSpacing / 2.0f;
   const float y = look.buttonsOffset;
-  AddButton(card, confirm.name, confirm.operation, HandlerOf(controller, confirm.handler), {-half, y},
-            theme::kCardButtonSize, theme::kConfirmButton, confirm.caption);
-  AddButton(card, decline.name, decline.operation, HandlerOf(controller, decline.handler), {half, y},
-            theme::kCardButtonSize, theme::kDeclineButton, decline.caption);
+  AddButton(card, confirm.name, confirm.operation, HandlerOf(controller, confirm.handler), {-half, y}, look.buttonSize,
+            theme::kConfirmButton, confirm.caption, look.buttonFont);
+  AddButton(card, decline.name, decline.operation, HandlerOf(controller, decline.handler), {half, y}, look.buttonSize,
+            theme::kDeclineButton, decline.caption, look.buttonFont);
   panel.SetActive(false);
   return {&panel, &card};
 }
 
 // The game-over panel leaves the final board in view: its card lies over the top bar, however
 // tall the screen, shows the final score and a new best, and fades in once the last tile has
-// popped in.
+// popped in. Since it covers the top bar's Home, it has a Home of its own between its two
+// choices, which opens the home panel as the top bar's does.
 void BuildGameOverPanel(SceneObject& canvas, BoardController& controller) {
   PanelLook look;
   look.backdrop = theme::kGameOverBackdrop;
@@ -111,10 +115,16 @@ void BuildGameOverPanel(SceneObject& canvas, BoardController& controller) {
   look.titleOffset = theme::kGameOverTitleOffset;
   look.titleFont = theme::kGameOverTitleFont;
   look.buttonsOffset = theme::kGameOverButtonsOffset;
+  look.buttonSpacing = 2.0f * theme::kGameOverButtonSpacing;
+  look.buttonSize = theme::kGameOverButtonSize;
+  look.buttonFont = theme::kGameOverButtonFont;
   const BuiltPanel built = BuildPanel(canvas, controller, "GameOverPanel", "No moves left",
                                       {"PlayAgainButton", "_PlayAgain", &BoardController::_PlayAgain, "Play again"},
                                       {"UndoLastButton", "_CheckUndo", &BoardController::_CheckUndo, "Undo"}, look);
   built.card->Add<CanvasAnchor>(Anchor::Top);
+  AddButton(*built.card, "GameOverHomeButton", "_SetHome", HandlerOf(controller, &BoardController::_SetHome),
+            {0.0f, theme::kGameOverButtonsOffset}, theme::kGameOverButtonSize, theme::kDeclineButton, "Home",
+            theme::kGameOverButtonFont);
   TextLabel& score = AddLabel(*built.card, "FinalScore", {0.0f, theme::kFinalScoreOffset}, "Score 0",
                               theme::kFinalScoreFont, theme::kCardTitle);
   SceneObject& newBest =

@@ -112,5 +112,9 @@ inline constexpr float kNewBestOffset = 6.0f;
 inline constexpr float kNewBestFont = 22.0f;
 inline constexpr Color kNewBest{168, 84, 36};
 inline constexpr float kGameOverButtonsOffset = -72.0f;
+// Three choices across the card: Play again, Home, Undo.
+inline constexpr Vec2 kGameOverButtonSize{150.0f, kThumb};
+inline constexpr float kGameOverButtonSpacing = 166.0f;  // between centres: 16 units apart
+inline constexpr float kGameOverButtonFont = 22.0f;
 
 }  // namespace twofold::theme
