@@ -183,7 +183,12 @@ std::string UsageText() {
          "                        the ad network's application and ad unit identifiers\n"
          "  --version             show the version\n"
          "  -h, --help            show this text\n"
-         "  A flag's value may also follow it after \"=\": --seed=7\n";
+         "  A flag's value may also follow it after \"=\": --seed=7\n"
+         "keys in the window:\n"
+         "  arrows or W A S D     swipe left, right, up or down\n"
+         "  U, Z or Ctrl+Z        press Undo; M presses the sound toggle (where shown)\n"
+         "  Tab, Shift+Tab        move the focus ring; Enter or Space presses the focused button\n"
+         "  Escape                open the home panel on a board, quit from the menu\n";
 }
 
 }  // namespace twofold

@@ -1,5 +1,7 @@
 #include "assets/ui_parts.h"
 
+#include <string_view>
+
 #include "assets/theme.h"
 #include "engine/button.h"
 
@@ -18,10 +20,25 @@ TextLabel& AddLabel(SceneObject& parent, std::string name, Vec2 center, std::str
   return object.Add<TextLabel>(std::move(text), fontSize, color);
 }
 
+namespace {
+
+// The keys that press buttons, by what the buttons do: every Undo (the top bar's, the game-over
+// card's) and both halves of every sound toggle.
+ButtonKey KeyFor(std::string_view operation) {
+  if (operation == "_CheckUndo") return ButtonKey::Undo;
+  if (operation == "_StopSoundAll" || operation == "_PlaySoundAll") return ButtonKey::Sound;
+  return ButtonKey::None;
+}
+
+}  // namespace
+
 SceneObject& AddButton(SceneObject& parent, std::string name, std::string operation, std::function<void()> handler,
                        Vec2 center, Vec2 size, Color color, std::string caption, float fontSize) {
   SceneObject& button = AddBox(parent, std::move(name), center, size, color, theme::kButtonCorner);
-  button.Add<Button>(std::move(operation), std::move(handler), size);
+  const ButtonKey key = KeyFor(operation);
+  Button& pressed = button.Add<Button>(std::move(operation), std::move(handler), size);
+  pressed.key = key;
+  pressed.caption = caption;
   button.Add<TextLabel>(std::move(caption), fontSize, theme::kButtonText);
   return button;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -9,6 +10,9 @@
 #include "engine/vec2.h"
 
 namespace twofold {
+
+// A key that presses a button wherever it is shown and takes taps, as a tap on it would.
+enum class ButtonKey : uint8_t { None, Undo, Sound };
 
 // An on-screen button bound to one public operation. Its handler runs in the button phase of the
 // frame in which it is pressed.
@@ -23,6 +27,9 @@ class Button final : public Component {
   }
   // Area that takes a tap, centred on the object, in the units of its space.
   Vec2 hitSize;
+  ButtonKey key = ButtonKey::None;
+  // What the button says it does, as a screen reader names it: the text it shows.
+  std::string caption;
 
  private:
   std::string operation_;

@@ -3,6 +3,8 @@
 // Sections: argument checks; time and frames (seed, scene, dt, frame, settle); input (touch,
 // swipe, key, press); fixtures (clear, tile); reports (print, prefs); the table.
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "engine/layout.h"
@@ -191,13 +193,28 @@ ScriptAction Swipe(const ScriptArgs& args, const ScriptEnvironment&, std::string
 }
 
 ScriptAction Key(const ScriptArgs& args, const ScriptEnvironment&, std::string& error) {
-  if (!CountIs(args, 1, error, "key escape")) return {};
-  if (args[0] != "escape") {
-    error = "the only key is escape, not " + QuotedExcerpt(args[0]);
+  if (!CountIs(args, 1, error, "key NAME")) return {};
+  if (args[0] == "escape") {
+    return [](ScriptContext& context) {
+      context.host.Escape();
+      return StepResult::Continue();
+    };
+  }
+  constexpr std::string_view kSwipes[] = {"left", "right", "up", "down"};
+  constexpr std::string_view kOthers[] = {"undo", "sound", "board", "tab", "backtab", "enter"};
+  const bool swipe = std::find(std::begin(kSwipes), std::end(kSwipes), args[0]) != std::end(kSwipes);
+  if (!swipe && std::find(std::begin(kOthers), std::end(kOthers), args[0]) == std::end(kOthers)) {
+    error = "expected escape, left, right, up, down, undo, sound, board, tab, backtab or enter, not " +
+            QuotedExcerpt(args[0]);
     return {};
   }
-  return [](ScriptContext& context) {
-    context.host.Escape();
+  return [name = std::string(args[0]), swipe](ScriptContext& context) {
+    if (!context.host.Key(name)) return StepResult::Fail("key: this runner has no keyboard but Escape");
+    // A key's swipe takes the two frames a quick finger's does, as `swipe` gives it.
+    if (swipe) {
+      context.host.RunFrame();
+      context.host.RunFrame();
+    }
     return StepResult::Continue();
   };
 }

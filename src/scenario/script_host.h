@@ -26,6 +26,13 @@ class ScriptHost {
   virtual void Touch(TouchPhase phase, Vec2 point) = 0;
   // Escape goes down in the next frame.
   virtual void Escape() = 0;
+  // A key of the game's keyboard, by name (left, right, up, down, undo, sound, board, tab,
+  // backtab, enter), read in the next frame as the platform reads a player's key; false where the
+  // host has no keyboard.
+  virtual bool Key(std::string_view name) {
+    (void)name;
+    return false;
+  }
   // Presses, in the next frame, the shown button bound to `operation`; false when there is none.
   virtual bool Press(std::string_view operation) = 0;
   virtual void RunFrame() = 0;

@@ -35,16 +35,17 @@ const std::string kExcerpt(40, 'w');
 
 INSTANTIATE_TEST_SUITE_P(
     Words, ScriptErrorTest,
-    ::testing::Values(ErrorCase{"ShortWordWhole", "swipr", "unknown command \"swipr\""},
-                      ErrorCase{"MegabyteCommandCut", kLong, "unknown command \"" + kExcerpt + "\"..."},
-                      ErrorCase{"ControlBytesEscaped", "sw\x01\x1b[2J\x7f", "unknown command \"sw\\x01\\x1b[2J\\x7f\""},
-                      ErrorCase{"QuotesAndBackslashesEscaped", "a\"b\\c", "unknown command \"a\\\"b\\\\c\""},
-                      ErrorCase{"NonAsciiAsBytes", "\xc3\xa9t\xc3\xa9", "unknown command \"\\xc3\\xa9t\\xc3\\xa9\""},
-                      ErrorCase{
-                          "MegabyteArgumentCut", "swipe " + kLong,
-                          "swipe: expected left, right, up, down or two numbers DX DY, not \"" + kExcerpt + "\"..."},
-                      ErrorCase{"CutBeforeEscaping", "key " + std::string(39, 'k') + "\x01\x02",
-                                "key: the only key is escape, not \"" + std::string(39, 'k') + "\\x01\"..."}),
+    ::testing::Values(
+        ErrorCase{"ShortWordWhole", "swipr", "unknown command \"swipr\""},
+        ErrorCase{"MegabyteCommandCut", kLong, "unknown command \"" + kExcerpt + "\"..."},
+        ErrorCase{"ControlBytesEscaped", "sw\x01\x1b[2J\x7f", "unknown command \"sw\\x01\\x1b[2J\\x7f\""},
+        ErrorCase{"QuotesAndBackslashesEscaped", "a\"b\\c", "unknown command \"a\\\"b\\\\c\""},
+        ErrorCase{"NonAsciiAsBytes", "\xc3\xa9t\xc3\xa9", "unknown command \"\\xc3\\xa9t\\xc3\\xa9\""},
+        ErrorCase{"MegabyteArgumentCut", "swipe " + kLong,
+                  "swipe: expected left, right, up, down or two numbers DX DY, not \"" + kExcerpt + "\"..."},
+        ErrorCase{"CutBeforeEscaping", "key " + std::string(39, 'k') + "\x01\x02",
+                  "key: expected escape, left, right, up, down, undo, sound, board, tab, backtab or enter, not \"" +
+                      std::string(39, 'k') + "\\x01\"..."}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
 
 }  // namespace

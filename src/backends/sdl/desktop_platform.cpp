@@ -80,6 +80,7 @@ bool DesktopPlatform::StepFrame(Shot* shot) {
   interstitialWasUp_ = interstitialUp;
 
   DrawFrame next = BuildDrawFrame(*engine_, window_->OutputScreen(), &ads_, events_.Touches().HeldButton());
+  events_.Focus().Mark(next);
   const bool same = next.SamePicture(shown_);
   unchangedFrames_ = same ? unchangedFrames_ + 1 : 0;
   const bool redraw = events_.TakeRedraw();

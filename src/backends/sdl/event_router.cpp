@@ -1,6 +1,47 @@
 #include "backends/sdl/event_router.h"
 
+#include <optional>
+
 namespace twofold {
+
+namespace {
+
+std::optional<GameKey> KeyOf(const SDL_Keysym& keysym) {
+  // Keys held with Alt or the system key belong to the desktop's own shortcuts.
+  if ((keysym.mod & (KMOD_ALT | KMOD_GUI)) != 0) return std::nullopt;
+  const bool shift = (keysym.mod & KMOD_SHIFT) != 0;
+  switch (keysym.sym) {
+    case SDLK_LEFT:
+    case SDLK_a:
+      return GameKey::SwipeLeft;
+    case SDLK_RIGHT:
+    case SDLK_d:
+      return GameKey::SwipeRight;
+    case SDLK_UP:
+    case SDLK_w:
+      return GameKey::SwipeUp;
+    case SDLK_DOWN:
+    case SDLK_s:
+      return GameKey::SwipeDown;
+    case SDLK_u:
+    case SDLK_z:
+      return GameKey::Undo;
+    case SDLK_m:
+      return GameKey::Sound;
+    case SDLK_b:
+      return GameKey::ReadBoard;
+    case SDLK_TAB:
+      return shift ? GameKey::FocusPrevious : GameKey::FocusNext;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE:
+      return GameKey::PressFocused;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
 
 void EventRouter::Handle(const SDL_Event& event, const DrawFrame& shown, AdOverlay& overlay) {
   switch (event.type) {
@@ -14,6 +55,9 @@ void EventRouter::Handle(const SDL_Event& event, const DrawFrame& shown, AdOverl
       if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
         // Back closes an interstitial, as on a phone, and goes no further.
         if (touch_.Back(overlay)) redraw_ = true;
+      } else if (std::optional<GameKey> key = KeyOf(event.key.keysym)) {
+        // Saying the board aloud is for a screen reader, which SDL gives no way to reach.
+        touch_.Key(*key, shown, overlay);
       }
       break;
     case SDL_WINDOWEVENT:

@@ -10,8 +10,8 @@
 
 namespace twofold {
 
-// Sorts SDL's events into what the frame loop needs: fingers (the mouse arrives as a finger too)
-// and Escape go to the touch router, focus loss cancels the touch, and the router keeps redraw
+// Sorts SDL's events into what the frame loop needs: fingers (the mouse arrives as a finger too),
+// Escape and the game's keys go to the touch router, focus loss cancels the touch, and the router keeps redraw
 // requests and quitting.
 class EventRouter {
  public:
@@ -19,6 +19,7 @@ class EventRouter {
   // The interstitial came up: a touch in progress ends without reaching the game.
   void InterstitialOpened() { touch_.Cancel(); }
 
+  FocusRing& Focus() { return touch_.Focus(); }
   TouchTracker& Touches() { return touch_.Touches(); }
   const TouchTracker& Touches() const { return touch_.Touches(); }
   bool QuitRequested() const { return quit_; }

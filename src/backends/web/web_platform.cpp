@@ -77,6 +77,11 @@ void WebPlatform::Route(const InputRecord& record) {
       // Alike: an interstitial on screen takes it and closes; otherwise the game gets Escape.
       router_.Back(ads_);
       return;
+    case InputKind::Key:
+      TWOFOLD_CHECK(record.pointer >= 0 && record.pointer <= static_cast<int32_t>(GameKey::PressFocused),
+                    "a key record with a key the game does not know");
+      if (router_.Key(static_cast<GameKey>(record.pointer), shown_, ads_) == KeyResult::ReadBoard) readBoard_ = true;
+      return;
   }
   TWOFOLD_CHECK(false, "an input record of a kind the page does not write");
 }
@@ -94,6 +99,7 @@ const FrameResult& WebPlatform::Frame(double nowMs) {
   interstitialWasUp_ = interstitialUp;
 
   DrawFrame next = BuildDrawFrame(*engine_, OutputScreen(screen_), &ads_);
+  router_.Focus().Mark(next);
   const bool same = next.SamePicture(shown_);
   unchangedFrames_ = same ? unchangedFrames_ + 1 : 0;
   result_ = {};

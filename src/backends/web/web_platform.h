@@ -44,10 +44,10 @@ struct CssScreen {
 };
 
 // Positions in the page's CSS pixels from the top-left corner of the canvas.
-enum class InputKind : uint32_t { Down = 0, Move = 1, Up = 2, Cancel = 3, Escape = 4, Back = 5 };
+enum class InputKind : uint32_t { Down = 0, Move = 1, Up = 2, Cancel = 3, Escape = 4, Back = 5, Key = 6 };
 struct InputRecord {
   uint32_t kind;
-  int32_t pointer;  // the pointer's id, for Down, Move and Up
+  int32_t pointer;  // the pointer's id, for Down, Move and Up; for Key, the GameKey
   float x;
   float y;
 };
@@ -127,6 +127,7 @@ class WebPlatform {
   int unchangedFrames_ = 0;
   bool redraw_ = true;
   bool interstitialWasUp_ = false;
+  bool readBoard_ = false;  // B was pressed: the board is said at the end of the frame
 };
 
 }  // namespace twofold

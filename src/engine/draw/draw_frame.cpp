@@ -212,6 +212,10 @@ DrawFrame BuildDrawFrame(Engine& engine, const Screen& screen, AdOverlay* overla
   FrameBuilder builder(layout, frame, held);
   if (view != nullptr) {
     frame.clearColor = view->clearColor;
+    const Vec2 start = layout.ToPixels(FollowView(*view, layout, view->canvasCenter));
+    const Vec2 end = layout.ToPixels(FollowView(*view, layout, view->canvasCenter + Vec2{kKeySwipeLength, 0.0f}));
+    frame.swipeStart = start;
+    frame.swipeLength = end.x - start.x;
     const WorldMapping world(*view, layout);
     const SpaceMapping space{&layout, &world};
     for (int i = 0; i < engine.RootCount(); ++i) {

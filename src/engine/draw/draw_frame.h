@@ -6,6 +6,7 @@
 //   DrawFrame     - the commands and regions of a frame, plus the interstitial's close button
 //   BuildDrawFrame
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,10 @@ struct DrawFrame {
   std::vector<HitRegion> regions;  // in drawing order: the last one lies on top
   bool interstitial = false;       // while shown, taps go to its close button only
   PixelRect interstitialClose;
+  // Where a key's swipe starts, in output pixels: the board's centre, where a script's named
+  // swipe starts too; none when no board is shown. And how long it is, in output pixels.
+  std::optional<Vec2> swipeStart;
+  float swipeLength = 0.0f;
 
   // Whether the two frames put the same pixels on screen.
   bool SamePicture(const DrawFrame& other) const {
@@ -59,6 +64,9 @@ struct DrawFrame {
            commands == other.commands;
   }
 };
+
+// A key's swipe, in units of the reference canvas over the board: as long as a script's named one.
+inline constexpr float kKeySwipeLength = 100.0f;
 
 // Colour of the window where no scene says otherwise (a scene without a WorldView).
 inline constexpr Color kDefaultClearColor{250, 248, 239};

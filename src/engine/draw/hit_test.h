@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "engine/button.h"
 #include "engine/draw/draw_frame.h"
@@ -18,5 +19,19 @@ Ref<Button> ButtonAt(const DrawFrame& frame, Vec2 pixel);
 // its area, or, when something lies over the middle, another point of it that is free. Empty when
 // no such button takes taps on this frame.
 std::optional<Vec2> TapPoint(const DrawFrame& frame, std::string_view operation);
+
+// A button that takes taps on this frame, where it lies: its topmost region.
+struct ShownButton {
+  Ref<Button> button;
+  PixelRect rect;
+};
+
+// Every button a tap can reach on this frame (a button under a panel's backdrop cannot), each
+// once, in reading order: rows from the top, left to right within a row. None while an
+// interstitial covers the screen.
+std::vector<ShownButton> ShownButtons(const DrawFrame& frame);
+
+// The shown button that `key` presses, or empty.
+Ref<Button> ButtonForKey(const DrawFrame& frame, ButtonKey key);
 
 }  // namespace twofold

@@ -53,6 +53,50 @@ bool TouchRouter::Back(AdOverlay& overlay) {
   return false;
 }
 
+KeyResult TouchRouter::Key(GameKey key, const DrawFrame& shown, const AdOverlay& overlay) {
+  if (first_ || overlay.InterstitialShowing() || shown.interstitial) return KeyResult::Nothing;
+  Vec2 direction;  // on screen: y down
+  switch (key) {
+    case GameKey::SwipeLeft:
+      direction = {-1.0f, 0.0f};
+      break;
+    case GameKey::SwipeRight:
+      direction = {1.0f, 0.0f};
+      break;
+    case GameKey::SwipeUp:
+      direction = {0.0f, -1.0f};
+      break;
+    case GameKey::SwipeDown:
+      direction = {0.0f, 1.0f};
+      break;
+    case GameKey::Undo:
+    case GameKey::Sound:
+      if (Ref<Button> button = ButtonForKey(shown, key == GameKey::Undo ? ButtonKey::Undo : ButtonKey::Sound)) {
+        touches_.Press(button);
+      }
+      return KeyResult::Nothing;
+    case GameKey::ReadBoard:
+      return KeyResult::ReadBoard;
+    case GameKey::FocusNext:
+    case GameKey::FocusPrevious:
+      focus_.Step(shown, key == GameKey::FocusNext ? 1 : -1);
+      return KeyResult::Redraw;
+    case GameKey::PressFocused: {
+      const Ref<Button> focused = focus_.Focused();
+      const std::vector<ShownButton> buttons = ShownButtons(shown);
+      for (const ShownButton& button : buttons) {
+        if (button.button == focused) touches_.Press(focused);
+      }
+      return KeyResult::Nothing;
+    }
+  }
+  if (!shown.swipeStart) return KeyResult::Nothing;
+  const Vec2 from = *shown.swipeStart;
+  const Vec2 to = from + direction * shown.swipeLength;
+  touches_.Swipe(EnginePosition(from, shown), ButtonAt(shown, from), EnginePosition(to, shown), ButtonAt(shown, to));
+  return KeyResult::Nothing;
+}
+
 void TouchRouter::Cancel() {
   touches_.Cancel();
   first_.reset();

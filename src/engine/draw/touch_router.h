@@ -7,6 +7,8 @@
 
 #include "engine/draw/ad_overlay.h"
 #include "engine/draw/draw_frame.h"
+#include "engine/draw/focus_ring.h"
+#include "engine/draw/game_keys.h"
 #include "engine/draw/touch_tracker.h"
 
 namespace twofold {
@@ -35,11 +37,20 @@ class TouchRouter {
   // ends without reaching the game and every finger is forgotten.
   void Cancel();
 
+  // A key, judged against the frame on screen: an arrow (or WASD) is a whole swipe from the
+  // board's centre, through the touch tracker as a quick finger's; Undo and Sound press the shown
+  // button they name; Tab moves the focus ring and Enter presses the focused button, each as a tap
+  // on it would. A key does nothing while a finger is down or an interstitial covers the screen.
+  KeyResult Key(GameKey key, const DrawFrame& shown, const AdOverlay& overlay);
+  FocusRing& Focus() { return focus_; }
+  const FocusRing& Focus() const { return focus_; }
+
   TouchTracker& Touches() { return touches_; }
   const TouchTracker& Touches() const { return touches_; }
 
  private:
   TouchTracker touches_;
+  FocusRing focus_;
   std::optional<FingerId> first_;
   std::set<FingerId> others_;
   bool closeArmed_ = false;

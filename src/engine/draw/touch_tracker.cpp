@@ -5,7 +5,7 @@
 namespace twofold {
 
 void TouchTracker::Down(Vec2 position, Ref<Button> target) {
-  if (down_) return;
+  if (down_ || SwipeRunning()) return;
   down_ = true;
   current_ = position;
   owner_ = target;
@@ -48,6 +48,14 @@ void TouchTracker::Cancel() {
   over_ = false;
 }
 
+bool TouchTracker::Swipe(Vec2 from, Ref<Button> fromTarget, Vec2 to, Ref<Button> toTarget) {
+  if (down_ || SwipeRunning()) return false;
+  Down(from, fromTarget);
+  Up(to, toTarget);
+  swipeEntries_ = queue_.size();
+  return true;
+}
+
 TouchTracker::Frame TouchTracker::NextFrame() {
   Frame frame;
   frame.input.escapeWentDown = escape_;
@@ -57,6 +65,7 @@ TouchTracker::Frame TouchTracker::NextFrame() {
   if (!queue_.empty()) {
     const Entry entry = queue_.front();
     queue_.pop_front();
+    if (swipeEntries_ > 0) --swipeEntries_;
     frame.input.touchCount = 1 + otherFingers_;
     frame.input.firstTouchPhase = entry.phase;
     frame.input.firstTouchPosition = entry.position;

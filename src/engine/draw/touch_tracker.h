@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <deque>
 
 #include "engine/button.h"
@@ -38,6 +39,13 @@ class TouchTracker {
   // Fingers beyond the first count as touches but are not followed.
   void SetOtherFingers(int count) { otherFingers_ = count < 0 ? 0 : count; }
   void EscapeDown() { escape_ = true; }
+  // A whole touch from `from` to `to` as a quick finger gives it: down, then up, each phase in a
+  // frame of its own. Ignored (false) while a finger is down or an earlier swipe is still being
+  // given to frames; a finger that goes down while this one runs is ignored too.
+  bool Swipe(Vec2 from, Ref<Button> fromTarget, Vec2 to, Ref<Button> toTarget);
+  // A button pressed by other means than a finger (a key): given to the next frame as a tap's.
+  void Press(Ref<Button> button) { press_ = button; }
+  bool SwipeRunning() const { return swipeEntries_ > 0; }
 
   Frame NextFrame();
   // Something is still to be given to a frame, or a finger is down.
@@ -60,6 +68,8 @@ class TouchTracker {
   Ref<Button> press_;
   int otherFingers_ = 0;
   bool escape_ = false;
+  // Entries at the front of the queue, up to the last one a key's swipe queued.
+  size_t swipeEntries_ = 0;
 };
 
 // Hands the tracker's next frame to the engine as a backend does before running it: the input

@@ -69,6 +69,37 @@ void SdlScriptHost::Escape() {
   SDL_PushEvent(&event);
 }
 
+bool SdlScriptHost::Key(std::string_view name) {
+  struct Named {
+    std::string_view name;
+    SDL_Keycode sym;
+    SDL_Scancode scancode;
+    Uint16 mod;
+  };
+  static constexpr Named kKeys[] = {
+      {"left", SDLK_LEFT, SDL_SCANCODE_LEFT, KMOD_NONE},    {"right", SDLK_RIGHT, SDL_SCANCODE_RIGHT, KMOD_NONE},
+      {"up", SDLK_UP, SDL_SCANCODE_UP, KMOD_NONE},          {"down", SDLK_DOWN, SDL_SCANCODE_DOWN, KMOD_NONE},
+      {"undo", SDLK_u, SDL_SCANCODE_U, KMOD_NONE},          {"sound", SDLK_m, SDL_SCANCODE_M, KMOD_NONE},
+      {"board", SDLK_b, SDL_SCANCODE_B, KMOD_NONE},         {"tab", SDLK_TAB, SDL_SCANCODE_TAB, KMOD_NONE},
+      {"backtab", SDLK_TAB, SDL_SCANCODE_TAB, KMOD_LSHIFT}, {"enter", SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE},
+  };
+  for (const Named& key : kKeys) {
+    if (key.name != name) continue;
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event event{};
+      event.type = type;
+      event.key.windowID = SDL_GetWindowID(platform_->Window());
+      event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      event.key.keysym.scancode = key.scancode;
+      event.key.keysym.sym = key.sym;
+      event.key.keysym.mod = key.mod;
+      SDL_PushEvent(&event);
+    }
+    return true;
+  }
+  return false;
+}
+
 bool SdlScriptHost::Press(std::string_view operation) {
   const std::optional<Vec2> point = platform_->TapPoint(operation);
   if (!point) return false;

@@ -22,6 +22,8 @@ class SdlScriptHost final : public ScriptHost {
   // event, a finger that is down and still reads as stationary.
   void Touch(TouchPhase phase, Vec2 point) override;
   void Escape() override;
+  // A key down and up, as SDL reports a player's key.
+  bool Key(std::string_view name) override;
   // A tap (finger down and up) on a point of the button that nothing covers, as a player would
   // make it; false when no shown button bound to `operation` can be tapped.
   bool Press(std::string_view operation) override;

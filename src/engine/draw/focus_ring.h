@@ -1,0 +1,39 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/button.h"
+#include "engine/draw/draw_frame.h"
+#include "engine/ref.h"
+
+namespace twofold {
+
+// The button a keyboard player is on. Nothing is focused until Tab is first pressed, so a player
+// who only touches never sees a ring. Focus moves among the buttons a tap can reach, in reading
+// order; when the focused button leaves the screen (a panel came up over it, the scene changed)
+// focus goes to the first shown button, and comes back to the earlier one when that is shown
+// again (the panel closed).
+// Draws the ring round the focused button on top of the frame: a dark band inside a light one,
+// so it stands out on light and dark alike. Nothing while an interstitial covers the screen.
+void DrawFocusRing(DrawFrame& frame, Ref<Button> focused);
+
+class FocusRing {
+ public:
+  // Tab (+1) or Shift+Tab (-1): the next or previous shown button, round the end.
+  void Step(const DrawFrame& shown, int step);
+  // After each frame is built: keeps the focus on a shown button.
+  void Follow(const DrawFrame& shown);
+  Ref<Button> Focused() const { return focused_; }
+  // Follow, then the ring drawn on the frame: what a backend does with each frame it builds.
+  void Mark(DrawFrame& frame) {
+    Follow(frame);
+    DrawFocusRing(frame, focused_);
+  }
+
+ private:
+  Ref<Button> focused_;
+  std::vector<Ref<Button>> earlier_;
+  bool active_ = false;
+};
+
+}  // namespace twofold
