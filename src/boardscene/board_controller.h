@@ -5,8 +5,10 @@
 // score.cpp, panels.cpp, sound_toggle.cpp. The four sizes are the final classes of grids.h.
 
 #include <optional>
+#include <vector>
 
 #include "board/board.h"
+#include "boardscene/spoken_board.h"
 #include "engine/drawables.h"
 #include "engine/ref.h"
 #include "engine/scene_object.h"
@@ -56,6 +58,14 @@ class BoardController : public Board {
   void UndoAsked() override;
   void SetUpScore();
   void NoteTouchStart();
+  // For a screen reader: what the move just made will have changed, and what is said once it has
+  // settled; the new tiles appear in Said.
+  void NoteMove(Vec2 direction);
+  void NoteSpawn(const std::vector<int32_t>& before);
+  void SayMove(bool gameOver);
+  void SayNewGame(const std::vector<int32_t>& before);
+
+  SpokenMove spokenMove_;
 
   bool setNewBest_ = false;
 };

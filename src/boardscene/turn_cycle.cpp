@@ -23,13 +23,17 @@ void BoardController::EveryFrame() {
     return;
   }
   switch (state) {
-    case State::Loaded:
+    case State::Loaded: {
+      const std::vector<int32_t> before = CellValues(*this);
       GenerateNewTile(2);
+      SayNewGame(before);
       state = State::WaitingForInput;
       break;
+    }
     case State::WaitingForInput:
       if (std::optional<Vec2> direction = ReadSwipe()) {
         MoveAllTile(*direction);
+        NoteMove(*direction);
         state = State::CheckingMatches;
       }
       break;
@@ -37,18 +41,24 @@ void BoardController::EveryFrame() {
       if (numberOfCoroutinesRuning != 0) break;
       if (!generateNewTileThisTurn) {
         generateNewTileThisTurn = true;
+        const std::vector<int32_t> before = CellValues(*this);
         GenerateNewTile(1);
+        NoteSpawn(before);
       }
       if (CheckGameOver()) {
         if (SceneObject* panel = gameOverPanel.Get()) panel->SetActive(true);
         state = State::GameOver;
+        SayMove(/*gameOver=*/true);
       } else {
         state = State::WaitingForInput;
+        SayMove(/*gameOver=*/false);
       }
       break;
     case State::GameOver:
       break;
   }
+  // The board as it stands, for a read-out on demand; a settled board is what a player reads.
+  if (Settled()) GetEngine().Spoken().SetReadOut(BoardReadOut(*this));
 }
 
 }  // namespace twofold

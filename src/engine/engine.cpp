@@ -213,6 +213,7 @@ void Engine::ApplySceneLoad() {
   }
   for (SceneObject* object : leaving) DestroyNow(*object);
   presses_.clear();
+  speech_.SetReadOut({});
 
   currentScene_ = name;
   BeginBuild();

@@ -21,6 +21,7 @@
 #include "engine/services/log.h"
 #include "engine/services/preferences.h"
 #include "engine/services/random.h"
+#include "engine/speech.h"
 #include "engine/task_scheduler.h"
 
 namespace twofold {
@@ -85,6 +86,8 @@ class Engine {
   // The handler runs in the button phase of the next frame (of this one if it has not come yet).
   void QueuePress(Ref<Button> button) { presses_.push_back(button); }
   TaskScheduler& Scheduler() { return scheduler_; }
+  // Texts for a screen reader; the read-out is emptied by every scene load.
+  Speech& Spoken() { return speech_; }
 
   // Scenes. A load takes effect after the current frame, or at the start of the next frame when
   // asked for between frames. An unknown name is reported and changes nothing.
@@ -125,6 +128,7 @@ class Engine {
   float timeScale_ = 1.0f;
   float frameTime_ = 0.0f;
   bool reducedMotion_ = false;
+  Speech speech_;
   uint64_t showings_ = 0;  // objects switched from hidden to shown, for SceneObject::ShownOrder
   bool inFrame_ = false;
 

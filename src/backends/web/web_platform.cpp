@@ -109,6 +109,10 @@ const FrameResult& WebPlatform::Frame(double nowMs) {
   }
   redraw_ = false;
   shown_ = std::move(next);
+  // B asks for the board now; what the frame said goes to the page's live region.
+  Speech& speech = engine_->Spoken();
+  if (std::exchange(readBoard_, false) && !speech.ReadOut().empty()) speech.Say(speech.ReadOut());
+  said_ = speech.TakeSaid();
   result_.quit = std::exchange(app_.quitRequested, false) ? 1 : 0;
   result_.wake = static_cast<uint32_t>(NextWake(nowMs, &result_.waitMs));
   return result_;

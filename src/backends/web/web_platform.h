@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "backends/standin_ads/standin_ad_network.h"
 #include "backends/web/browser_store.h"
@@ -92,6 +94,8 @@ class WebPlatform {
   void Redraw() { redraw_ = true; }
 
   const DrawFrame& ShownFrame() const { return shown_; }
+  // What the last frame said for a screen reader (a settled move, the board on B), in order.
+  const std::vector<std::string>& Said() const { return said_; }
   // Output pixels of the draw list into the page's CSS pixels.
   Vec2 CssFromOutput(Vec2 pixel) const;
 
@@ -127,7 +131,8 @@ class WebPlatform {
   int unchangedFrames_ = 0;
   bool redraw_ = true;
   bool interstitialWasUp_ = false;
-  bool readBoard_ = false;  // B was pressed: the board is said at the end of the frame
+  bool readBoard_ = false;
+  std::vector<std::string> said_;  // B was pressed: the board is said at the end of the frame
 };
 
 }  // namespace twofold
