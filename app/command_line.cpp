@@ -102,6 +102,12 @@ const Flag kFlags[] = {
        return {};
      }},
     {"--seed", "N", SetSeed},
+    {"--theme", "dark|light",
+     [](CommandLineOptions& o, std::string_view v) -> std::string {
+       if (v != "dark" && v != "light") return "--theme takes dark or light, not " + QuotedExcerpt(v);
+       o.darkTheme = v == "dark";
+       return {};
+     }},
 };
 
 // The flag named by `name`: its full name, or -h for --help.
@@ -178,6 +184,7 @@ std::string UsageText() {
          "  --prefs PATH          keep best scores in the store at PATH (default: the player's data\n"
          "                        folder in a window, memory with --headless)\n"
          "  --seed N              seed the shared random generator\n"
+         "  --theme dark|light    the colours to play in (default light)\n"
          "  --verbose             print the game's development log lines (game-over checks)\n"
          "  AD IDENTIFIERS: --ad-app-id ID, --ad-banner-unit ID, --ad-interstitial-unit ID\n"
          "                        the ad network's application and ad unit identifiers\n"

@@ -26,6 +26,7 @@ struct CommandLineOptions {
   std::optional<int64_t> frames;
   std::optional<std::string> screenshotPath;
   bool offline = false;
+  bool darkTheme = false;  // --theme dark
   // The game's development log lines on stdout in a window (a script prints them anyway).
   bool verbose = false;
   // The ad network's identifiers; the game's defaults when not given.

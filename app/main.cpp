@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "assets/theme.h"
 #include "command_line.h"
 #include "headless_run.h"
 #include "system_seed.h"
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!parsed.options->seed) parsed.options->seed = twofold::SystemSeed();
+  // Before any scene is built: scenes take the theme's colours as they are built.
+  twofold::theme::UseDarkTheme(parsed.options->darkTheme);
 #ifdef TWOFOLD_HAS_DESKTOP
   if (!parsed.options->headless) return twofold::RunDesktop(*parsed.options);
 #endif

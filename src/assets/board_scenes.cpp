@@ -37,24 +37,25 @@ void BuildBoardBackground(Engine& engine, const BoardVariant& variant) {
 
   SceneObject& root = engine.CreateObject("BoardBackground");
   // Right below the top bar, so what room a tall screen leaves lies in one place, above the banner.
-  root.Add<WorldView>(center, size, theme::kBoardAreaCenter, theme::kBoardAreaSize, theme::kClear).keep = Anchor::Top;
-  AddBox(root, "BoardFace", center, size, theme::kBoardBackground, theme::kBoardCorner);
+  root.Add<WorldView>(center, size, theme::kBoardAreaCenter, theme::kBoardAreaSize, theme::Colors().clear).keep =
+      Anchor::Top;
+  AddBox(root, "BoardFace", center, size, theme::Colors().boardBackground, theme::kBoardCorner);
   for (int x = 0; x < variant.gridWidth; ++x) {
     for (int y = 0; y < variant.gridHeight; ++y) {
       AddBox(root, "Cell_" + std::to_string(x) + "_" + std::to_string(y),
-             {static_cast<float>(x), static_cast<float>(y)}, {theme::kTileSize, theme::kTileSize}, theme::kEmptyCell,
-             theme::kTileCorner);
+             {static_cast<float>(x), static_cast<float>(y)}, {theme::kTileSize, theme::kTileSize},
+             theme::Colors().emptyCell, theme::kTileCorner);
     }
   }
 }
 
 Ref<TextLabel> BuildScoreBox(SceneObject& canvas, std::string name, Vec2 center, std::string caption) {
   SceneObject& box =
-      AddBox(canvas, std::move(name), center, theme::kScoreBoxSize, theme::kScoreBox, theme::kButtonCorner);
+      AddBox(canvas, std::move(name), center, theme::kScoreBoxSize, theme::Colors().scoreBox, theme::kButtonCorner);
   AddLabel(box, "Caption", {0.0f, theme::kScoreCaptionOffset}, std::move(caption), theme::kScoreCaptionFont,
-           theme::kScoreCaption);
+           theme::Colors().scoreCaption);
   TextLabel& value =
-      AddLabel(box, "Value", {0.0f, theme::kScoreValueOffset}, "0", theme::kScoreValueFont, theme::kScoreValue);
+      AddLabel(box, "Value", {0.0f, theme::kScoreValueOffset}, "0", theme::kScoreValueFont, theme::Colors().scoreValue);
   return Ref<TextLabel>(&value);
 }
 
@@ -67,7 +68,7 @@ struct PanelChoice {
 
 // Where a panel's card lies and how much its backdrop dims what is behind it.
 struct PanelLook {
-  Color backdrop = theme::kBackdrop;
+  Color backdrop = theme::Colors().backdrop;
   Vec2 cardCenter = theme::kCardCenter;
   Vec2 cardSize = theme::kCardSize;
   float titleOffset = theme::kCardTitleOffset;
@@ -91,14 +92,14 @@ BuiltPanel BuildPanel(SceneObject& canvas, BoardController& controller, std::str
   panel.Add<RaiseWhenShown>();
   const Vec2 canvasSize = CanvasSpace::kReferenceSize;
   AddBox(panel, "Backdrop", canvasSize * 0.5f, canvasSize, look.backdrop, 0.0f);
-  SceneObject& card = AddBox(panel, "Card", look.cardCenter, look.cardSize, theme::kCard, theme::kCardCorner);
-  AddLabel(card, "Title", {0.0f, look.titleOffset}, std::move(title), look.titleFont, theme::kCardTitle);
+  SceneObject& card = AddBox(panel, "Card", look.cardCenter, look.cardSize, theme::Colors().card, theme::kCardCorner);
+  AddLabel(card, "Title", {0.0f, look.titleOffset}, std::move(title), look.titleFont, theme::Colors().cardTitle);
   const float half = look.buttonSpacing / 2.0f;
   const float y = look.buttonsOffset;
   AddButton(card, confirm.name, confirm.operation, HandlerOf(controller, confirm.handler), {-half, y}, look.buttonSize,
-            theme::kConfirmButton, confirm.caption, look.buttonFont);
+            theme::Colors().confirmButton, confirm.caption, look.buttonFont);
   AddButton(card, decline.name, decline.operation, HandlerOf(controller, decline.handler), {half, y}, look.buttonSize,
-            theme::kDeclineButton, decline.caption, look.buttonFont);
+            theme::Colors().declineButton, decline.caption, look.buttonFont);
   panel.SetActive(false);
   return {&panel, &card};
 }
@@ -109,7 +110,7 @@ BuiltPanel BuildPanel(SceneObject& canvas, BoardController& controller, std::str
 // choices, which opens the home panel as the top bar's does.
 void BuildGameOverPanel(SceneObject& canvas, BoardController& controller) {
   PanelLook look;
-  look.backdrop = theme::kGameOverBackdrop;
+  look.backdrop = theme::Colors().gameOverBackdrop;
   look.cardCenter = theme::kGameOverCardCenter;
   look.cardSize = theme::kGameOverCardSize;
   look.titleOffset = theme::kGameOverTitleOffset;
@@ -123,13 +124,13 @@ void BuildGameOverPanel(SceneObject& canvas, BoardController& controller) {
                                       {"UndoLastButton", "_CheckUndo", &BoardController::_CheckUndo, "Undo"}, look);
   built.card->Add<CanvasAnchor>(Anchor::Top);
   AddButton(*built.card, "GameOverHomeButton", "_SetHome", HandlerOf(controller, &BoardController::_SetHome),
-            {0.0f, theme::kGameOverButtonsOffset}, theme::kGameOverButtonSize, theme::kDeclineButton, "Home",
+            {0.0f, theme::kGameOverButtonsOffset}, theme::kGameOverButtonSize, theme::Colors().declineButton, "Home",
             theme::kGameOverButtonFont);
   TextLabel& score = AddLabel(*built.card, "FinalScore", {0.0f, theme::kFinalScoreOffset}, "Score 0",
-                              theme::kFinalScoreFont, theme::kCardTitle);
-  SceneObject& newBest =
-      AddLabel(*built.card, "NewBest", {0.0f, theme::kNewBestOffset}, "New best!", theme::kNewBestFont, theme::kNewBest)
-          .Object();
+                              theme::kFinalScoreFont, theme::Colors().cardTitle);
+  SceneObject& newBest = AddLabel(*built.card, "NewBest", {0.0f, theme::kNewBestOffset}, "New best!",
+                                  theme::kNewBestFont, theme::Colors().newBest)
+                             .Object();
   newBest.SetActive(false);
 
   controller.gameOverPanel = built.panel->Self();
@@ -153,20 +154,20 @@ void BuildTopBar(SceneObject& canvas, BoardController& controller) {
   const Vec2 size = theme::kSmallButtonSize;
   const float font = theme::kSmallButtonFont;
   AddButton(bar, "HomeButton", "_SetHome", HandlerOf(controller, &BoardController::_SetHome), {ButtonX(0), y}, size,
-            theme::kButton, "Home", font);
+            theme::Colors().button, "Home", font);
   AddButton(bar, "ResetButton", "_SetReset", HandlerOf(controller, &BoardController::_SetReset), {ButtonX(1), y}, size,
-            theme::kButton, "Restart", font);
+            theme::Colors().button, "Restart", font);
   AddButton(bar, "UndoButton", "_CheckUndo", HandlerOf(controller, &BoardController::_CheckUndo), {ButtonX(2), y}, size,
-            theme::kButton, "Undo", font);
+            theme::Colors().button, "Undo", font);
   // The two halves of the sound toggle share a place and both start hidden; the controller shows
   // the one that matches the sound setting before its first frame. Each caption says what a press
   // does, as on the menu.
   SceneObject& soundOff =
       AddButton(bar, "ButtonOffSound", "_StopSoundAll", HandlerOf(controller, &BoardController::_StopSoundAll),
-                {ButtonX(3), y}, size, theme::kButton, "Mute", font);
+                {ButtonX(3), y}, size, theme::Colors().button, "Mute", font);
   SceneObject& soundOn =
       AddButton(bar, "ButtonOnSound", "_PlaySoundAll", HandlerOf(controller, &BoardController::_PlaySoundAll),
-                {ButtonX(3), y}, size, theme::kButton, "Unmute", font);
+                {ButtonX(3), y}, size, theme::Colors().button, "Unmute", font);
   soundOff.SetActive(false);
   soundOn.SetActive(false);
   controller.buttonOffSound = soundOff.Self();

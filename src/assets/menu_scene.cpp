@@ -51,10 +51,10 @@ void BuildMenu(Engine& engine) {
   const Vec2 size = CanvasSpace::kReferenceSize;
   const float centerX = size.x / 2.0f;
 
-  AddBox(canvas, "Background", size * 0.5f, size, theme::kClear, 0.0f);
+  AddBox(canvas, "Background", size * 0.5f, size, theme::Colors().clear, 0.0f);
   // On a canvas taller than the reference the title keeps to the top, the board choices to the
   // middle and the sound toggle to the banner at the bottom.
-  AddLabel(canvas, "Title", {centerX, menu::kTitleY}, "Twofold", menu::kTitleFont, theme::kCardTitle)
+  AddLabel(canvas, "Title", {centerX, menu::kTitleY}, "Twofold", menu::kTitleFont, theme::Colors().cardTitle)
       .Object()
       .Add<CanvasAnchor>(Anchor::Top);
 
@@ -80,9 +80,10 @@ void BuildMenu(Engine& engine) {
   for (size_t i = 0; i < std::size(choices); ++i) {
     const BoardChoice& choice = choices[i];
     AddButton(canvas, choice.object, choice.operation, call(choice.handler), {centerX, y}, menu::kBoardButtonSize,
-              theme::kConfirmButton, choice.caption);
-    bests[i] = Ref<TextLabel>(&AddLabel(canvas, std::string(choice.object) + "Best",
-                                        {centerX, y - menu::kBestBelowButton}, "", menu::kBestFont, theme::kCardTitle));
+              theme::Colors().confirmButton, choice.caption);
+    bests[i] =
+        Ref<TextLabel>(&AddLabel(canvas, std::string(choice.object) + "Best", {centerX, y - menu::kBestBelowButton}, "",
+                                 menu::kBestFont, theme::Colors().cardTitle));
     y -= menu::kBoardButtonSpacing;
   }
   controller.Add<MenuBests>().labels = bests;
@@ -91,9 +92,9 @@ void BuildMenu(Engine& engine) {
   // before its first frame. Each caption says what a press does, as on the boards.
   const Vec2 togglePosition{centerX, theme::kBannerStrip + menu::kToggleAboveBanner};
   SceneObject& offButton = AddButton(canvas, "ButtonOffSound", "_StopSoundAll", call(&MenuGame::_StopSoundAll),
-                                     togglePosition, menu::kToggleSize, theme::kButton, "Mute");
+                                     togglePosition, menu::kToggleSize, theme::Colors().button, "Mute");
   SceneObject& onButton = AddButton(canvas, "ButtonOnSound", "_PlaySoundAll", call(&MenuGame::_PlaySoundAll),
-                                    togglePosition, menu::kToggleSize, theme::kButton, "Unmute");
+                                    togglePosition, menu::kToggleSize, theme::Colors().button, "Unmute");
   offButton.Add<CanvasAnchor>(Anchor::Bottom);
   onButton.Add<CanvasAnchor>(Anchor::Bottom);
   offButton.SetActive(false);

@@ -11,12 +11,34 @@
 
 namespace twofold::theme {
 
+// Every colour a scene draws, one palette per theme. Scenes take the colours of the theme in
+// force when they are built (UseDarkTheme, set by the platform at start).
+struct Palette {
+  Color clear;
+  Color boardBackground;
+  Color emptyCell;
+  Color scoreBox;
+  Color scoreCaption;
+  Color scoreValue;
+  Color button;
+  Color buttonText;
+  Color backdrop;
+  Color card;
+  Color cardTitle;
+  Color confirmButton;
+  Color declineButton;
+  Color gameOverBackdrop;
+  Color newBest;
+  Color darkDigits;
+  Color lightDigits;
+};
+
 // Tile faces, one calm step per doubling from sand through sage and teal to slate, plum and wine;
 // values past the table take its darkest face. Each face is darker than the one before by a
 // luminance ratio of at least 1.25 up to the 32 face (1.33 from 2 to 4, the pair met most) and at
 // least 1.14 everywhere, and turns a further step round the colour wheel, so neighbours differ in
 // hue too. The faces keep clear of the middle luminances where neither dark nor light digits
-// reach a contrast of 4.5.
+// reach a contrast of 4.5. Both themes share them: they stand out from a light board and a dark one.
 inline constexpr Color kTileFaces[] = {
     {250, 239, 215},  // 2
     {207, 213, 169},  // 4
@@ -36,9 +58,50 @@ inline constexpr Color kTileFaces[] = {
     {38, 26, 51},     // 65536
     {18, 13, 27},     // 131072 and up
 };
+
+inline constexpr Palette kLight{.clear = {241, 239, 232},
+                                .boardBackground = {156, 167, 165},
+                                .emptyCell = {186, 194, 191},
+                                .scoreBox = {52, 80, 86},
+                                .scoreCaption = {226, 236, 236},
+                                .scoreValue = {250, 250, 246},
+                                .button = {66, 96, 102},
+                                .buttonText = {250, 250, 246},
+                                .backdrop = {40, 48, 52, 150},
+                                .card = {248, 247, 242},
+                                .cardTitle = {70, 86, 90},
+                                .confirmButton = {52, 80, 86},
+                                .declineButton = {84, 92, 94},
+                                .gameOverBackdrop = {40, 48, 52, 36},
+                                .newBest = {168, 84, 36},
+                                .darkDigits = {30, 34, 33},
+                                .lightDigits = {255, 255, 255}};
+
+// The dark theme: dark grounds and cards, light texts; buttons, score boxes and tiles as in the
+// light one, whose texts already stand out on them.
+inline constexpr Palette kDark{.clear = {24, 28, 29},
+                               .boardBackground = {58, 66, 66},
+                               .emptyCell = {80, 89, 88},
+                               .scoreBox = {52, 80, 86},
+                               .scoreCaption = {226, 236, 236},
+                               .scoreValue = {250, 250, 246},
+                               .button = {66, 96, 102},
+                               .buttonText = {250, 250, 246},
+                               .backdrop = {0, 0, 0, 170},
+                               .card = {40, 46, 48},
+                               .cardTitle = {226, 232, 232},
+                               .confirmButton = {52, 80, 86},
+                               .declineButton = {84, 92, 94},
+                               .gameOverBackdrop = {0, 0, 0, 60},
+                               .newBest = {240, 160, 110},
+                               .darkDigits = {30, 34, 33},
+                               .lightDigits = {255, 255, 255}};
+
+// The theme scenes are built in, for the whole process: light unless the platform asks for dark.
+void UseDarkTheme(bool dark);
+bool DarkTheme();
+const Palette& Colors();
 // Dark digits up to the 64 face, light ones from 128.
-inline constexpr Color kDarkDigits{30, 34, 33};
-inline constexpr Color kLightDigits{255, 255, 255};
 inline constexpr int kFirstLightDigitsStep = 6;
 
 // Board, in cells.
@@ -46,12 +109,9 @@ inline constexpr float kTileSize = 0.88f;
 inline constexpr float kTileCorner = 0.08f;
 inline constexpr float kBoardMargin = 0.12f;  // background beyond the outer cells
 inline constexpr float kBoardCorner = 0.14f;
-inline constexpr Color kBoardBackground{156, 167, 165};
 // Darker than the 2 and 4 faces, so the commonest tiles stand out from the cells around them.
-inline constexpr Color kEmptyCell{186, 194, 191};
 
 // Screen.
-inline constexpr Color kClear{241, 239, 232};
 inline constexpr float kBannerStrip = CanvasSpace::kBannerHeight;  // bottom strip kept free for the ad banner
 inline constexpr Vec2 kBoardAreaCenter{270.0f, 410.0f};
 inline constexpr Vec2 kBoardAreaSize{500.0f, 560.0f};
@@ -62,9 +122,6 @@ inline constexpr Vec2 kScoreBoxCenter{160.0f, 868.0f};
 inline constexpr Vec2 kBestBoxCenter{380.0f, 868.0f};
 inline constexpr float kScoreCaptionOffset = 24.0f;  // caption above the box centre
 inline constexpr float kScoreValueOffset = -14.0f;   // value below it
-inline constexpr Color kScoreBox{52, 80, 86};
-inline constexpr Color kScoreCaption{226, 236, 236};
-inline constexpr Color kScoreValue{250, 250, 246};
 inline constexpr float kScoreCaptionFont = 20.0f;
 inline constexpr float kScoreValueFont = 38.0f;
 
@@ -77,31 +134,23 @@ inline constexpr Vec2 kSmallButtonSize{116.0f, kThumb};
 inline constexpr float kSmallButtonSpacing = 132.0f;  // between centres: 16 units apart
 inline constexpr float kFirstSmallButtonX = 72.0f;
 inline constexpr float kButtonCorner = 14.0f;
-inline constexpr Color kButton{66, 96, 102};
-inline constexpr Color kButtonText{250, 250, 246};
 inline constexpr float kButtonFont = 24.0f;
 // The board's row of four small buttons: its longest caption ("Unmute") keeps a margin at every
 // window size down to the smallest.
 inline constexpr float kSmallButtonFont = 20.0f;
 
 // Panels.
-inline constexpr Color kBackdrop{40, 48, 52, 150};
 inline constexpr Vec2 kCardSize{440.0f, 300.0f};
 inline constexpr Vec2 kCardCenter{270.0f, 500.0f};
 inline constexpr float kCardCorner = 22.0f;
-inline constexpr Color kCard{248, 247, 242};
-inline constexpr Color kCardTitle{70, 86, 90};
 inline constexpr float kCardTitleFont = 36.0f;
 inline constexpr float kCardTitleOffset = 70.0f;     // above the card centre
 inline constexpr float kCardButtonsOffset = -60.0f;  // below it
 inline constexpr Vec2 kCardButtonSize{170.0f, kThumb};
 inline constexpr float kCardButtonSpacing = 200.0f;  // between the centres of the two buttons
-inline constexpr Color kConfirmButton{52, 80, 86};
-inline constexpr Color kDeclineButton{84, 92, 94};
 
 // The game-over panel: a light dim that leaves the final board readable, and a card over the score
 // boxes and the button row, clear of the board.
-inline constexpr Color kGameOverBackdrop{40, 48, 52, 36};
 inline constexpr Vec2 kGameOverCardCenter{270.0f, 826.0f};
 inline constexpr Vec2 kGameOverCardSize{500.0f, 244.0f};
 inline constexpr float kGameOverTitleOffset = 84.0f;
@@ -110,7 +159,6 @@ inline constexpr float kFinalScoreOffset = 40.0f;
 inline constexpr float kFinalScoreFont = 28.0f;
 inline constexpr float kNewBestOffset = 6.0f;
 inline constexpr float kNewBestFont = 22.0f;
-inline constexpr Color kNewBest{168, 84, 36};
 inline constexpr float kGameOverButtonsOffset = -72.0f;
 // Three choices across the card: Play again, Home, Undo.
 inline constexpr Vec2 kGameOverButtonSize{150.0f, kThumb};

@@ -24,7 +24,7 @@ int Step(int64_t value) {
 Color TileColor(int64_t value) { return theme::kTileFaces[Step(value)]; }
 
 Color TileTextColor(int64_t value) {
-  return Step(value) < theme::kFirstLightDigitsStep ? theme::kDarkDigits : theme::kLightDigits;
+  return Step(value) < theme::kFirstLightDigitsStep ? theme::Colors().darkDigits : theme::Colors().lightDigits;
 }
 
 // A bold digit is about 0.7 of the font size wide; a number stays within about 0.84 of a cell,
@@ -36,3 +36,15 @@ float TileFontSize(int64_t value) {
 }
 
 }  // namespace twofold
+
+namespace twofold::theme {
+namespace {
+// Per process, as the platform's look is: set once at start, before the first scene is built.
+bool dark = false;
+}  // namespace
+
+void UseDarkTheme(bool useDark) { dark = useDark; }
+bool DarkTheme() { return dark; }
+const Palette& Colors() { return dark ? kDark : kLight; }
+
+}  // namespace twofold::theme

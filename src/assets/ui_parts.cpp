@@ -39,7 +39,7 @@ SceneObject& AddButton(SceneObject& parent, std::string name, std::string operat
   Button& pressed = button.Add<Button>(std::move(operation), std::move(handler), size);
   pressed.key = key;
   pressed.caption = caption;
-  button.Add<TextLabel>(std::move(caption), fontSize, theme::kButtonText);
+  button.Add<TextLabel>(std::move(caption), fontSize, theme::Colors().buttonText);
   return button;
 }
 

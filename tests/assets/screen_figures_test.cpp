@@ -129,7 +129,7 @@ class ScreenFiguresTest : public ::testing::TestWithParam<ScreenCase> {
   }
   std::optional<PixelRect> FaceRect() {
     for (const DrawCommand& command : Shown().commands) {
-      if (command.kind == DrawKind::Rect && command.color == theme::kBoardBackground) return command.rect;
+      if (command.kind == DrawKind::Rect && command.color == theme::Colors().boardBackground) return command.rect;
     }
     return std::nullopt;
   }

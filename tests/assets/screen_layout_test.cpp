@@ -200,7 +200,7 @@ TEST_P(ScreenLayoutTest, ABoardHasItsTopBarAtTheTopTheBannerAtTheBottomAndTheBoa
   // The board between: centred across, below the button row, above the banner, with its top edge
   // on the room's from 130 units above the bottom to 270 below the top, so the room a tall
   // screen leaves lies in one place, under the board.
-  const std::optional<PixelRect> face = RectOf(board, theme::kBoardBackground);
+  const std::optional<PixelRect> face = RectOf(board, theme::Colors().boardBackground);
   ASSERT_TRUE(face.has_value());
   EXPECT_NEAR(face->x + face->w * 0.5f, FromLeft(270.0f), 1.0f);
   EXPECT_GE(face->y, BelowTop(960.0f - 756.0f + theme::kSmallButtonSize.y * 0.5f));
@@ -229,7 +229,7 @@ TEST_P(ScreenLayoutTest, TheButtonsDrawnOnABoardTakeTheTapsOnThemAndItsPanelsLie
   EXPECT_FALSE(ads_.InterstitialShowing()) << "the tap on \"Close\" did not close the interstitial";
 
   const DrawFrame panel = Shown();
-  const std::optional<PixelRect> card = RectOf(panel, theme::kCard);
+  const std::optional<PixelRect> card = RectOf(panel, theme::Colors().card);
   ASSERT_TRUE(card.has_value());
   EXPECT_NEAR(card->x + card->w * 0.5f, FromLeft(theme::kCardCenter.x), 1.0f);
   EXPECT_NEAR(card->y + card->h * 0.5f, AboveMiddle(theme::kCardCenter.y - 480.0f), 1.0f);
@@ -250,7 +250,7 @@ TEST_P(ScreenLayoutTest, ASwipeIsMeasuredInDensityIndependentPixelsWhateverTheSc
   ASSERT_EQ(PlaceTile(TheBoard(), 0, 0, 2), "");
   ASSERT_EQ(PlaceTile(TheBoard(), 1, 0, 2), "");
   const std::string before = GridText(TheBoard());
-  const std::optional<PixelRect> face = RectOf(Shown(), theme::kBoardBackground);
+  const std::optional<PixelRect> face = RectOf(Shown(), theme::Colors().boardBackground);
   ASSERT_TRUE(face.has_value());
   const Vec2 middle{face->x + face->w * 0.5f, face->y + face->h * 0.5f};
 

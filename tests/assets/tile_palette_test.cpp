@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "assets/theme.h"
 
@@ -38,23 +39,24 @@ TEST(TilePaletteTest, DigitsStandOutFromEveryFaceUpToTwoToTheThirtieth) {
   }
 }
 
-// Every text of the scenes on what lies behind it: small text asks 4.5.
-TEST(TilePaletteTest, EveryTextOfThePaletteStandsOutFromItsBackground) {
-  struct Pair {
-    const char* what;
-    Color text;
-    Color behind;
-  } pairs[] = {
-      {"score caption", theme::kScoreCaption, theme::kScoreBox},
-      {"score value", theme::kScoreValue, theme::kScoreBox},
-      {"top-bar button", theme::kButtonText, theme::kButton},
-      {"confirming button", theme::kButtonText, theme::kConfirmButton},
-      {"declining button", theme::kButtonText, theme::kDeclineButton},
-      {"card title", theme::kCardTitle, theme::kCard},
-      {"new best on the card", theme::kNewBest, theme::kCard},
-      {"text on the background", theme::kCardTitle, theme::kClear},
-  };
-  for (const Pair& pair : pairs) EXPECT_GE(Contrast(pair.text, pair.behind), 4.5) << pair.what;
+// Every text of the scenes on what lies behind it, in both themes: small text asks 4.5.
+TEST(TilePaletteTest, EveryTextOfBothPalettesStandsOutFromItsBackground) {
+  for (const auto& [name, palette] : {std::pair{"light", &theme::kLight}, std::pair{"dark", &theme::kDark}}) {
+    const theme::Palette& p = *palette;
+    struct Pair {
+      const char* what;
+      Color text;
+      Color behind;
+    } pairs[] = {
+        {"score caption", p.scoreCaption, p.scoreBox},       {"score value", p.scoreValue, p.scoreBox},
+        {"top-bar button", p.buttonText, p.button},          {"confirming button", p.buttonText, p.confirmButton},
+        {"declining button", p.buttonText, p.declineButton}, {"card title", p.cardTitle, p.card},
+        {"new best on the card", p.newBest, p.card},         {"text on the background", p.cardTitle, p.clear},
+    };
+    for (const Pair& pair : pairs) EXPECT_GE(Contrast(pair.text, pair.behind), 4.5) << name << ": " << pair.what;
+    // Tiles on the board: the smallest face stands out from the empty cells around it.
+    EXPECT_GE(Contrast(theme::kTileFaces[0], p.emptyCell), 1.15) << name;
+  }
 }
 
 // Neighbouring values must be told apart at a glance, the small ones above all, which fill most
@@ -75,7 +77,8 @@ TEST(TilePaletteTest, NeighbouringFacesDifferInLuminance) {
 }
 
 TEST(TilePaletteTest, TheSmallTilesStandOutFromTheEmptyCells) {
-  for (int64_t value : {2, 4}) EXPECT_GE(Contrast(TileColor(value), theme::kEmptyCell), 1.15) << "tile " << value;
+  for (int64_t value : {2, 4})
+    EXPECT_GE(Contrast(TileColor(value), theme::Colors().emptyCell), 1.15) << "tile " << value;
 }
 
 // A bold digit of the fonts the game looks for is at most 0.7 of the font size wide (DejaVu Sans

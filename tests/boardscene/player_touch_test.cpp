@@ -195,8 +195,8 @@ TEST_F(GameOverLookTest, IsShownInTheFrameTheLastTileAppearsButSeenOnlyOnceItHas
 TEST_F(GameOverLookTest, LeavesTheFinalBoardInViewAndShowsTheScoreAndTheNewBest) {
   EndTheGame();
   Frames(60);
-  const DrawCommand* card = RectOf(theme::kCard);
-  const DrawCommand* board = RectOf(theme::kBoardBackground);
+  const DrawCommand* card = RectOf(theme::Colors().card);
+  const DrawCommand* board = RectOf(theme::Colors().boardBackground);
   ASSERT_NE(card, nullptr);
   ASSERT_NE(board, nullptr);
   EXPECT_LE(card->rect.y + card->rect.h, board->rect.y) << "the card ends above the board";

@@ -209,7 +209,7 @@ void ExpectBoard(const Image& image, const Block& block, Color (*dim)(Color), bo
     for (int x = 0; x < width; ++x) {
       const std::string& cell = block.rows[static_cast<size_t>(row)][static_cast<size_t>(x)];
       const bool empty = cell == ".";
-      const Color face = empty ? theme::kEmptyCell : TileColor(std::strtoll(cell.c_str(), nullptr, 10));
+      const Color face = empty ? theme::Colors().emptyCell : TileColor(std::strtoll(cell.c_str(), nullptr, 10));
       float cx = 0.0f;
       float cy = 0.0f;
       board.FacePoint(x, y, &cx, &cy);
@@ -221,7 +221,7 @@ void ExpectBoard(const Image& image, const Block& block, Color (*dim)(Color), bo
 }
 
 Color Undimmed(Color c) { return c; }
-Color UnderBackdrop(Color c) { return Over(theme::kBackdrop, c); }
+Color UnderBackdrop(Color c) { return Over(theme::Colors().backdrop, c); }
 
 // The bottom strip: the banner online, the scene's own colour offline.
 void ExpectBanner(const Image& image, bool online, Color offlineColor) {
@@ -238,20 +238,20 @@ void CheckPlay(const std::string& dir, bool online) {
   }
 
   const Image menu(dir + "/menu.png");
-  menu.Expect("the menu's background", 20.0f, 480.0f, Keep::Middle, theme::kClear);
+  menu.Expect("the menu's background", 20.0f, 480.0f, Keep::Middle, theme::Colors().clear);
   const int minimumRun = static_cast<int>(20.0f * window.Scale());
-  if (menu.Loaded() && menu.RunsDownColumn(window.PixelX(150.0f), theme::kConfirmButton, minimumRun) != 4) {
+  if (menu.Loaded() && menu.RunsDownColumn(window.PixelX(150.0f), theme::Colors().confirmButton, minimumRun) != 4) {
     Fail(dir + "/menu.png: the four board buttons are not stacked down the middle");
   }
-  ExpectBanner(menu, online, theme::kClear);
+  ExpectBanner(menu, online, theme::Colors().clear);
 
   const Image merged(dir + "/merged.png");
   // The top bar keeps to the top edge: the face of the score box and of the home button, clear of
   // their captions and corners.
-  merged.Expect("the score box", 75.0f, 905.0f, Keep::Top, theme::kScoreBox);
-  merged.Expect("the home button", 45.0f, 745.0f, Keep::Top, theme::kButton);
+  merged.Expect("the score box", 75.0f, 905.0f, Keep::Top, theme::Colors().scoreBox);
+  merged.Expect("the home button", 45.0f, 745.0f, Keep::Top, theme::Colors().button);
   ExpectBoard(merged, blocks[1], Undimmed, false);
-  ExpectBanner(merged, online, theme::kClear);
+  ExpectBanner(merged, online, theme::Colors().clear);
   if (blocks[1].rows.size() == 4 && (blocks[1].rows[3][0] != "4" || blocks[1].rows[3][1] != "4")) {
     Fail("the swipe left did not merge the two 2s on the bottom row into a 4");
   }
@@ -262,10 +262,11 @@ void CheckPlay(const std::string& dir, bool online) {
 
   const Image home(dir + "/home.png");
   home.Expect("the home panel's card", theme::kCardCenter.x - theme::kCardSize.x * 0.45f,
-              theme::kCardCenter.y + theme::kCardSize.y * 0.4f, Keep::Middle, theme::kCard);
-  home.Expect("the dimmed space beside the board", 10.0f, 600.0f, Keep::Middle, UnderBackdrop(theme::kClear), 2);
+              theme::kCardCenter.y + theme::kCardSize.y * 0.4f, Keep::Middle, theme::Colors().card);
+  home.Expect("the dimmed space beside the board", 10.0f, 600.0f, Keep::Middle, UnderBackdrop(theme::Colors().clear),
+              2);
   ExpectBoard(home, blocks[3], UnderBackdrop, true);
-  ExpectBanner(home, online, UnderBackdrop(theme::kClear));
+  ExpectBanner(home, online, UnderBackdrop(theme::Colors().clear));
 }
 
 void CheckInterstitial(const std::string& dir, bool online) {
@@ -283,12 +284,12 @@ void CheckInterstitial(const std::string& dir, bool online) {
   if (online) {
     shown.Expect("the interstitial's card", x, y, Keep::Middle, kInterstitialCard);
     const Image closed(dir + "/closed.png");
-    closed.Expect("the home panel after the ad closed", x, y, Keep::Middle, UnderBackdrop(theme::kClear), 2);
+    closed.Expect("the home panel after the ad closed", x, y, Keep::Middle, UnderBackdrop(theme::Colors().clear), 2);
     closed.Expect("the home panel's card", theme::kCardCenter.x - theme::kCardSize.x * 0.45f,
-                  theme::kCardCenter.y + theme::kCardSize.y * 0.4f, Keep::Middle, theme::kCard);
+                  theme::kCardCenter.y + theme::kCardSize.y * 0.4f, Keep::Middle, theme::Colors().card);
   } else {
-    shown.Expect("the home panel without an ad", x, y, Keep::Middle, UnderBackdrop(theme::kClear), 2);
-    ExpectBanner(shown, false, UnderBackdrop(theme::kClear));
+    shown.Expect("the home panel without an ad", x, y, Keep::Middle, UnderBackdrop(theme::Colors().clear), 2);
+    ExpectBanner(shown, false, UnderBackdrop(theme::Colors().clear));
   }
 }
 
@@ -335,7 +336,7 @@ std::vector<bool> MenuBestsShown(const Image& image) {
   std::vector<std::pair<int, int>> runs;  // first and one past the last row of each face
   int start = -1;
   for (int y = 0; y <= window.height; ++y) {
-    const bool face = y < window.height && image.At(column, y) == theme::kConfirmButton;
+    const bool face = y < window.height && image.At(column, y) == theme::Colors().confirmButton;
     if (face && start < 0) start = y;
     if (!face && start >= 0) {
       if (y - start >= minimumRun) runs.push_back({start, y});
@@ -346,7 +347,7 @@ std::vector<bool> MenuBestsShown(const Image& image) {
   for (size_t i = 0; i < runs.size(); ++i) {
     const int top = runs[i].second + 2;
     const int bottom = i + 1 < runs.size() ? runs[i + 1].first - 2 : top + gap;
-    shown.push_back(Marks(image, window.PixelX(170.0f), window.PixelX(370.0f), top, bottom, theme::kClear) > 0);
+    shown.push_back(Marks(image, window.PixelX(170.0f), window.PixelX(370.0f), top, bottom, theme::Colors().clear) > 0);
   }
   return shown;
 }
@@ -389,10 +390,10 @@ void CheckTouch(const std::string& dir) {
   if (held.Loaded()) {
     const Color face = Pixel(held, 45.0f, 745.0f, Keep::Top);
     const int sum = face.r + face.g + face.b;
-    const int normal = theme::kButton.r + theme::kButton.g + theme::kButton.b;
+    const int normal = theme::Colors().button.r + theme::Colors().button.g + theme::Colors().button.b;
     if (sum > normal * 9 / 10) Fail(dir + "/held.png: the held Home button is not drawn pressed: " + Text(face));
   }
-  slid.Expect("the Home button once the finger left it", 45.0f, 745.0f, Keep::Top, theme::kButton);
+  slid.Expect("the Home button once the finger left it", 45.0f, 745.0f, Keep::Top, theme::Colors().button);
   if (panels[0] != "none") Fail("a touch that left Home before it ended pressed something: panels=" + panels[0]);
 
   // Escape over the reset panel: the home panel lies on top and its Leave button takes the tap.
@@ -416,19 +417,20 @@ void CheckTouch(const std::string& dir) {
   if (popping.rows.size() == 3 && popping.rows[2].size() == 3) popping.rows[2][2] = ".";
   const Image shown(dir + "/over_shown.png");
   ExpectBoard(shown, popping, Undimmed, false);
-  shown.Expect("the score box, no card over it yet", 75.0f, 905.0f, Keep::Top, theme::kScoreBox);
-  shown.Expect("the space above the score boxes", theme::kGameOverCardCenter.x, 940.0f, Keep::Top, theme::kClear);
+  shown.Expect("the score box, no card over it yet", 75.0f, 905.0f, Keep::Top, theme::Colors().scoreBox);
+  shown.Expect("the space above the score boxes", theme::kGameOverCardCenter.x, 940.0f, Keep::Top,
+               theme::Colors().clear);
 
   // Faded in: its card over the top bar, the final board still in view below it.
   const Image seen(dir + "/over_seen.png");
-  seen.Expect("the game-over card", theme::kGameOverCardCenter.x, 940.0f, Keep::Top, theme::kCard);
-  seen.Expect("the game-over card over the score box", 75.0f, 905.0f, Keep::Top, theme::kCard);
+  seen.Expect("the game-over card", theme::kGameOverCardCenter.x, 940.0f, Keep::Top, theme::Colors().card);
+  seen.Expect("the game-over card over the score box", 75.0f, 905.0f, Keep::Top, theme::Colors().card);
   ExpectBoard(
-      seen, blocks[5], [](Color c) { return Over(theme::kGameOverBackdrop, c); }, false);
+      seen, blocks[5], [](Color c) { return Over(theme::Colors().gameOverBackdrop, c); }, false);
   const int lineY = window.PixelY(theme::kGameOverCardCenter.y + theme::kNewBestOffset, Keep::Top);
   const int halfLine = static_cast<int>(10.0f * window.Scale());
   if (seen.Loaded() && Marks(seen, window.PixelX(150.0f), window.PixelX(390.0f), lineY - halfLine, lineY + halfLine,
-                             theme::kCard) == 0) {
+                             theme::Colors().card) == 0) {
     Fail(dir + "/over_seen.png: no new best on the card");
   }
 }
