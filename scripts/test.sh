@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Checks the formatting and the shell scripts (shellcheck), builds the WebAssembly build (scripts/wasm.sh), builds Twofold with
-# AddressSanitizer and UndefinedBehaviorSanitizer (the debug-sanitizers preset of
-# CMakePresets.json), runs clang-tidy over src/ and app/, then every test (the scenario scripts
-# also with the WebAssembly program under node), the unit tests inside WebAssembly, then the site's
-# tests in node and in Chromium.
+# Checks the formatting and the shell scripts (shellcheck), builds the WebAssembly build
+# (scripts/wasm.sh), builds Twofold with AddressSanitizer and UndefinedBehaviorSanitizer (the
+# debug-sanitizers preset of CMakePresets.json), runs clang-tidy over src/ and app/, then every test
+# (the scenario scripts also with the WebAssembly program under node), the unit tests inside
+# WebAssembly, then the site's checks (ESLint, the type check) and tests in node and in Chromium.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
