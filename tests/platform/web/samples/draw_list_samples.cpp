@@ -52,7 +52,10 @@ DrawFrame Whole() {
                 Rect({360, 30, 40, 20}, 30.0f, {1, 2, 3, 4}),
                 Text(270.0f, 400.0f, 48, "2048", TextAlign::Center, {255, 255, 255, 255}),
                 Text(40.5f, 600.25f, 24, "Best", TextAlign::Left, {119, 110, 101, 255}),
-                Text(500.0f, 600.0f, 24, "Score \xC3\x97" "2 \xE2\x82\xAC", TextAlign::Right, {0, 0, 0, 255}),
+                Text(500.0f, 600.0f, 24,
+                     "Score \xC3\x97"
+                     "2 \xE2\x82\xAC",
+                     TextAlign::Right, {0, 0, 0, 255}),
                 Text(270.0f, 700.0f, 32, "2048", TextAlign::Center, {9, 8, 7, 255}),
                 Text(100.0f, 800.0f, 20, "", TextAlign::Center, {0, 0, 0, 255})});
 }
@@ -66,8 +69,9 @@ DrawFrame OneRectRecoloured() {
 
 // A small picture that an opaque rectangle covers, so the page need not clear it first.
 DrawFrame Covered() {
-  return Frame(100, 50, {0, 0, 0, 255},
-               {Rect({0, 0, 100, 50}, 0.0f, {30, 60, 90, 255}), Text(50, 25, 16, "7", TextAlign::Center, {255, 255, 255, 255})});
+  return Frame(
+      100, 50, {0, 0, 0, 255},
+      {Rect({0, 0, 100, 50}, 0.0f, {30, 60, 90, 255}), Text(50, 25, 16, "7", TextAlign::Center, {255, 255, 255, 255})});
 }
 
 std::string Number(float value) {
@@ -96,7 +100,9 @@ std::string CommandJson(const DrawCommand& command) {
            ", \"w\": " + Number(command.rect.w) + ", \"h\": " + Number(command.rect.h) +
            ", \"radius\": " + Number(command.radius) + ", \"colour\": " + ColorJson(command.color) + "}";
   }
-  const char* align = command.align == TextAlign::Left ? "left" : command.align == TextAlign::Right ? "right" : "center";
+  const char* align = command.align == TextAlign::Left    ? "left"
+                      : command.align == TextAlign::Right ? "right"
+                                                          : "center";
   return "{\"kind\": \"text\", \"x\": " + Number(command.rect.x) + ", \"y\": " + Number(command.rect.y) +
          ", \"size\": " + std::to_string(command.pixelSize) + ", \"text\": " + Quoted(command.text) +
          ", \"align\": \"" + align + "\", \"colour\": " + ColorJson(command.color) + "}";
@@ -104,8 +110,8 @@ std::string CommandJson(const DrawCommand& command) {
 
 std::string FrameJson(const DrawFrame& frame) {
   std::string json = "{\"width\": " + std::to_string(frame.outputWidth) +
-                     ", \"height\": " + std::to_string(frame.outputHeight) + ", \"clear\": " + ColorJson(frame.clearColor) +
-                     ", \"commands\": [";
+                     ", \"height\": " + std::to_string(frame.outputHeight) +
+                     ", \"clear\": " + ColorJson(frame.clearColor) + ", \"commands\": [";
   for (size_t i = 0; i < frame.commands.size(); ++i) json += (i > 0 ? ", " : "") + CommandJson(frame.commands[i]);
   return json + "]}";
 }
