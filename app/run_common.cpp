@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "assets/game_assets.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/headless/memory_preferences.h"
+#include "backends/headless/headless_platform.h"
+#include "backends/headless/memory_preferences.h"
 
 namespace twofold {
 

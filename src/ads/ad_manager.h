@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/services.h"
+#include "engine/component.h"
+#include "engine/ref.h"
+#include "engine/services/advertising.h"
 
 namespace twofold {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/audio_player.h"
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/scene_object.h"
+#include "engine/audio_player.h"
+#include "engine/component.h"
+#include "engine/ref.h"
+#include "engine/scene_object.h"
 
 namespace twofold {
 

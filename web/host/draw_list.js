@@ -1,6 +1,6 @@
 // @ts-check
 // Reads a frame's draw list in the module's memory, in place; the layout is written down in
-// src/platform/web/draw_list.h.
+// src/backends/web/draw_list.h.
 import { hostCheck } from './host_check.js';
 
 const HEADER_WORDS = 12;

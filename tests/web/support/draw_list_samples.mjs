@@ -1,5 +1,5 @@
 // The draw lists that the WebAssembly build's writer makes of a few known frames
-// (tests/platform/web/samples/draw_list_samples.cpp, installed by scripts/wasm.sh into
+// (tests/backends/web/samples/draw_list_samples.cpp, installed by scripts/wasm.sh into
 // build/web/test-modules/), made afresh by running that module under the command-line runner's
 // WASI host, and laid into a memory at an offset, as the page finds them in the module's memory.
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
