@@ -5,6 +5,7 @@
 import { showFatal } from './fatal.js';
 import { BackButton } from './host/back_button.js';
 import { FrameLoop } from './host/frame_loop.js';
+import { setHostChecks } from './host/host_check.js';
 import { watchNetwork } from './host/network.js';
 import { readOptions } from './host/options.js';
 import { Painter } from './host/painter.js';
@@ -13,7 +14,6 @@ import { loadReactor } from './host/reactor.js';
 import { ScreenWatch } from './host/screen.js';
 import { Speaker } from './host/speaker.js';
 import { askToKeepStorage, siteStorage, watchStorage } from './host/storage.js';
-import { setHostChecks } from './host/host_check.js';
 import { exposeTestHook } from './host/test_hook.js';
 import { browserSupported } from './support.js';
 
