@@ -43,13 +43,15 @@ const LARGEST_SEED = (1n << 64n) - 1n;
  */
 
 /**
+ * A screen the game can take: a size of zero is one (a hidden canvas has it), a density of zero
+ * is not.
  * @param {Screen} screen
  * @returns {boolean}
  */
 function isScreen(screen) {
   const { width, height, density, insets } = screen ?? {};
-  return [width, height, density].every((value) => isFiniteNumber(value) && value > 0)
-    && [insets?.top, insets?.right, insets?.bottom, insets?.left].every((value) => isFiniteNumber(value) && value >= 0);
+  return isFiniteNumber(density) && density > 0
+    && [width, height, insets?.top, insets?.right, insets?.bottom, insets?.left].every((value) => isFiniteNumber(value) && value >= 0);
 }
 
 /**
@@ -133,7 +135,7 @@ export class Reactor {
   start({ seed, offline, reducedMotion, testQueries }, screen) {
     hostCheck(!this.#started, () => 'the game was started twice');
     hostCheck(typeof seed === 'bigint' && seed >= 0n && seed <= LARGEST_SEED, () => `the seed ${String(seed)} is no whole number from 0 to 2^64 - 1`);
-    hostCheck(isScreen(screen), () => `the screen ${JSON.stringify(screen)} has no positive size and density, or a negative inset`);
+    hostCheck(isScreen(screen), () => `the screen ${JSON.stringify(screen)} has a size or inset below zero or no density`);
     this.#started = true;
     const flags = (offline ? START_OFFLINE : 0) | (reducedMotion ? START_REDUCED_MOTION : 0) | (testQueries ? START_TEST_QUERIES : 0);
     this.#call((e) => {
@@ -193,7 +195,7 @@ export class Reactor {
   /** @param {Screen} screen */
   resize(screen) {
     this.#checkStarted('a resize');
-    hostCheck(isScreen(screen), () => `the screen ${JSON.stringify(screen)} has no positive size and density, or a negative inset`);
+    hostCheck(isScreen(screen), () => `the screen ${JSON.stringify(screen)} has a size or inset below zero or no density`);
     const { width, height, density, insets } = screen;
     this.#call((e) => e.resize(width, height, density, insets.top, insets.right, insets.bottom, insets.left));
   }

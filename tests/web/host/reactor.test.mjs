@@ -111,14 +111,15 @@ describe('what crosses to the module', () => {
     assert.deepEqual(module.calls, [['hidden', [[Input.DOWN, 1, 5, 5]]], ['frame', 100, []]]);
   });
 
-  test('resize, storage, network and redraw cross as they come', () => {
+  test('resize, storage, network and redraw cross as they come; a hidden canvas\'s size of nothing too', () => {
     const { module, reactor } = started();
     reactor.resize({ ...PHONE_SCREEN, width: 844, height: 390 });
+    reactor.resize({ ...PHONE_SCREEN, width: 0, height: 0 });
     reactor.storageChanged();
     reactor.setOnline(false);
     reactor.setOnline(true);
     reactor.redraw();
-    assert.deepEqual(module.calls, [['resize', 844, 390, 3, 0, 0, 0, 0], ['storage_changed'], ['set_online', 0], ['set_online', 1], ['redraw']]);
+    assert.deepEqual(module.calls, [['resize', 844, 390, 3, 0, 0, 0, 0], ['resize', 0, 0, 3, 0, 0, 0, 0], ['storage_changed'], ['set_online', 0], ['set_online', 1], ['redraw']]);
   });
 });
 
@@ -166,9 +167,10 @@ describe('misuse, caught before it reaches the module', () => {
     ['a seed that is a Number', (r) => r.start({ seed: 7, offline: false, reducedMotion: false, testQueries: false }, screen), /the seed 7 is no whole number/],
     ['a negative seed', (r) => r.start({ seed: -1n, offline: false, reducedMotion: false, testQueries: false }, screen), /the seed -1/],
     ['a seed of 2^64', (r) => r.start({ seed: 1n << 64n, offline: false, reducedMotion: false, testQueries: false }, screen), /the seed 18446744073709551616/],
-    ['a screen of no width', (r) => r.start({ seed: 1n, offline: false, reducedMotion: false, testQueries: false }, { ...screen, width: 0 }), /has no positive size/],
-    ['a screen without a density', (r) => r.start({ seed: 1n, offline: false, reducedMotion: false, testQueries: false }, { ...screen, density: Number.NaN }), /has no positive size/],
-    ['a negative inset', (r) => r.start({ seed: 1n, offline: false, reducedMotion: false, testQueries: false }, { ...screen, insets: { ...screen.insets, top: -1 } }), /a negative inset/],
+    ['a screen of a width below zero', (r) => r.start({ seed: 1n, offline: false, reducedMotion: false, testQueries: false }, { ...screen, width: -1 }), /has a size or inset below zero/],
+    ['a screen of a height that is no number', (r) => r.start({ seed: 1n, offline: false, reducedMotion: false, testQueries: false }, { ...screen, height: Number.NaN }), /has a size or inset below zero/],
+    ['a screen without a density', (r) => r.start({ seed: 1n, offline: false, reducedMotion: false, testQueries: false }, { ...screen, density: 0 }), /or no density/],
+    ['a negative inset', (r) => r.start({ seed: 1n, offline: false, reducedMotion: false, testQueries: false }, { ...screen, insets: { ...screen.insets, top: -1 } }), /has a size or inset below zero/],
     ['input before the start', (r) => r.queue(Input.DOWN, 1, 1, 1), /input queued before the game started/],
     ['a frame before the start', (r) => r.frame(1), /a frame before the game started/],
     ['a redraw before the start', (r) => r.redraw(), /a redraw before the game started/],
