@@ -12,11 +12,12 @@ namespace twofold {
 std::vector<int32_t> CellValues(const Board& board) {
   const int width = board.GridWidth();
   const int height = board.GridHeight();
-  std::vector<int32_t> values(static_cast<size_t>(width * height), 0);
+  std::vector<int32_t> values(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       if (SceneObject* tile = board.TileAt(x, y))
-        values[static_cast<size_t>(y * width + x)] = TileRecord(*tile).tileValue;
+        values[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+            TileRecord(*tile).tileValue;
     }
   }
   return values;
@@ -32,7 +33,7 @@ std::string BoardReadOut(const Board& board) {
     if (!text.empty()) text += ' ';
     text += "Row " + std::to_string(row) + ":";
     for (int x = 0; x < width; ++x) {
-      const int32_t value = values[static_cast<size_t>(y * width + x)];
+      const int32_t value = values[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
       text += x == 0 ? " " : ", ";
       text += value == 0 ? "empty" : std::to_string(value);
     }
@@ -63,7 +64,13 @@ std::string MoveSaid(const SpokenMove& move, int gridHeight, int32_t score, bool
     text = std::string("Moved ") + name + ".";
     for (int32_t value : move.merged) {
       const std::string half = std::to_string(value);
-      text += " " + half + " and " + half + " merged into " + std::to_string(2 * static_cast<int64_t>(value)) + ".";
+      text += ' ';
+      text += half;
+      text += " and ";
+      text += half;
+      text += " merged into ";
+      text += std::to_string(2 * static_cast<int64_t>(value));
+      text += '.';
     }
     if (move.spawned != 0) text += " " + TileAppearedSaid(move.spawned, move.spawnX, move.spawnY, gridHeight);
   }
@@ -85,7 +92,7 @@ bool FindNewTile(const Board& board, const std::vector<int32_t>& before, int* x,
   // From the top row down, so two new tiles are said in reading order.
   for (int cy = board.GridHeight() - 1; cy >= 0; --cy) {
     for (int cx = 0; cx < width; ++cx) {
-      const size_t i = static_cast<size_t>(cy * width + cx);
+      const size_t i = static_cast<size_t>(cy) * static_cast<size_t>(width) + static_cast<size_t>(cx);
       if (before[i] == 0 && after[i] != 0) {
         *x = cx;
         *y = cy;
@@ -139,7 +146,7 @@ void BoardController::SayNewGame(const std::vector<int32_t>& before) {
   int32_t value = 0;
   while (FindNewTile(*this, seen, &x, &y, &value)) {
     text += " " + TileAppearedSaid(value, x, y, GridHeight());
-    seen[static_cast<size_t>(y * GridWidth() + x)] = value;
+    seen[static_cast<size_t>(y) * static_cast<size_t>(GridWidth()) + static_cast<size_t>(x)] = value;
   }
   GetEngine().Spoken().Say(std::move(text));
 }
