@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { withPhone } from './support/browser.mjs';
 import { commandLineBoards, strokeName } from './support/command_line.mjs';
-import { board, serveGame, near, openGame, pixel, sourceColour, stroke, tapButton, untilQuiet, whenStarted } from './support/game.mjs';
+import { board, serveGame, near, openGame, pixel, stroke, themeColour, tapButton, untilQuiet, whenStarted } from './support/game.mjs';
 import { touchScreen } from './support/touch.mjs';
 
 const game = serveGame('play');
@@ -17,13 +17,13 @@ test('the menu is drawn, a tap opens a board, and strokes move its tiles as the 
     await untilQuiet(page);
     const menu = await board(page);
     assert.equal(menu.scene, 'MenuGame');
-    const button = sourceColour('assets/theme.h', 'kConfirmButton');
+    const button = themeColour('confirmButton');
     for (const operation of ['GamePlayer3x3', 'GamePlayer3x4', 'GamePlayer4x3', 'GamePlayer4x4']) {
       const [x, y] = menu.buttons[operation];
       // Beside the caption in the middle: the button's face.
       assert.ok(near(await pixel(page, x - 100, y), button), `${operation} is drawn at (${x}, ${y})`);
     }
-    assert.ok(near(await pixel(page, 4, 4), sourceColour('assets/theme.h', 'kClear')), 'the backdrop reaches the corner');
+    assert.ok(near(await pixel(page, 4, 4), themeColour('clear')), 'the backdrop reaches the corner');
 
     await tapButton(page, touch, 'GamePlayer4x4');
     const opened = await board(page);

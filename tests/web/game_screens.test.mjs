@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { withPhone } from './support/browser.mjs';
-import { board, serveGame, near, openGame, pixel, runsOfColour, sourceColour, stroke, tapButton, untilQuiet } from './support/game.mjs';
+import { board, serveGame, near, openGame, pixel, runsOfColour, sourceColour, stroke, themeColour, tapButton, untilQuiet } from './support/game.mjs';
 import { touchScreen } from './support/touch.mjs';
 
 const game = serveGame('screens');
@@ -23,8 +23,8 @@ function countAnimationFrames() {
   globalThis.animationFrameRequests = () => requests;
 }
 
-const SCORE_BOX = sourceColour('assets/theme.h', 'kScoreBox');
-const BOARD = sourceColour('assets/theme.h', 'kBoardBackground');
+const SCORE_BOX = themeColour('scoreBox');
+const BOARD = themeColour('boardBackground');
 
 // A board of `viewport` opened from the menu, the banner loaded, and where its parts lie: the top
 // bar's score box (its stretch down the screen), the board (likewise) and the banner (its stretch
@@ -74,7 +74,7 @@ describe('the interface fills other screens', () => {
     withPhone(game.browser, game.server.origin, async (phone) => {
       const viewport = { width: 844, height: 390 };
       const { report, banner } = await boardOn(phone, viewport);
-      const across = await runsOfColour(phone.page, { y: report.buttons._SetHome[1] }, sourceColour('assets/theme.h', 'kButton'));
+      const across = await runsOfColour(phone.page, { y: report.buttons._SetHome[1] }, themeColour('button'));
       const left = across[0][0];
       const right = viewport.width - across.at(-1)[1];
       assert.ok(Math.abs(left - right) < 2, `the row of buttons is centred: ${left} px free on the left, ${right} on the right`);
@@ -90,7 +90,7 @@ describe('the interface fills other screens', () => {
       const { scoreBox, banner } = await boardOn(phone, viewport, { paddingTop: '47px', paddingBottom: '34px' });
       const plain = await withPlainPhone(viewport);
       assert.ok(Math.abs(banner[1] - (viewport.height - 34)) < 1, `the banner ends ${banner[1]}, on the safe area's bottom edge`);
-      assert.ok(near(await pixel(phone.page, 1, viewport.height - 10), sourceColour('assets/theme.h', 'kClear')), 'below the safe area: the backdrop');
+      assert.ok(near(await pixel(phone.page, 1, viewport.height - 10), themeColour('clear')), 'below the safe area: the backdrop');
       assert.ok(scoreBox[0] > plain.scoreBox[0] + 40, `the top bar moves below the notch: ${scoreBox[0]} against ${plain.scoreBox[0]}`);
     }));
 });

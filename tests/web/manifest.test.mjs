@@ -25,10 +25,11 @@ after(async () => {
   if (profile) await rm(profile, { recursive: true, force: true });
 });
 
-// The game's clear colour, read from the theme header so the page follows the palette.
+// The game's clear colour in the light palette, read from the theme header so the page follows the palette.
 async function clearColour() {
   const theme = await readFile(path.join(REPO, 'src', 'assets', 'theme.h'), 'utf8');
-  const [, ...channels] = /kClear\{(\d+), (\d+), (\d+)\}/.exec(theme);
+  const light = /kLight\{([^;]*)\};/.exec(theme)?.[1] ?? '';
+  const [, ...channels] = /\.clear = \{(\d+), (\d+), (\d+)\}/.exec(light) ?? [];
   return `#${channels.map((channel) => Number(channel).toString(16).padStart(2, '0')).join('')}`;
 }
 

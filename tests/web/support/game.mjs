@@ -104,6 +104,16 @@ export function sourceColour(file, name) {
   return match.slice(1).map(Number);
 }
 
+// A colour of the light palette (the page's own until it follows a dark system theme), by its
+// field in src/assets/theme.h, as [r, g, b].
+export function themeColour(field) {
+  const text = readFileSync(path.join(REPO, 'src', 'assets', 'theme.h'), 'utf8');
+  const light = /kLight\{([^;]*)\};/.exec(text);
+  const match = light && new RegExp(`\\.${field} = \\{(\\d+), (\\d+), (\\d+)`).exec(light[1]);
+  if (!match) throw new Error(`src/assets/theme.h: the light palette names no colour ${field}`);
+  return match.slice(1).map(Number);
+}
+
 // The stretches of `colour` along a line of the canvas, as [from, to] in CSS pixels: down the
 // column at CSS x (`{ x }`) or across the row at CSS y (`{ y }`).
 export function runsOfColour(page, line, colour) {
