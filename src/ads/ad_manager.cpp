@@ -31,6 +31,7 @@ void AdmobManager::OnCreate() {
 }
 
 void AdmobManager::OnFirstFrame() {
+  started_ = true;
   GetEngine().Ads().Initialise(idApp);
   LoadFullAdmob();
   LoadBannerAdmod();

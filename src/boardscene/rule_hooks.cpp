@@ -1,4 +1,5 @@
 #include "boardscene/board_controller.h"
+#include "platform/engine.h"
 #include "sound/sounds.h"
 
 namespace twofold {
@@ -10,6 +11,9 @@ void BoardController::MergeCompleted() { PlayTileSound(); }
 void BoardController::UndoAsked() {
   if (SceneObject* panel = gameOverPanel.Get()) panel->SetActive(false);
   PlayButtonSound();
+  // The game-over panel may have gone; an undo that rebuilds the board settles later, in the turn
+  // cycle.
+  GetEngine().MarkSettledPoint();
 }
 
 }  // namespace twofold

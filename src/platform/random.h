@@ -5,6 +5,13 @@
 
 namespace twofold {
 
+// Where a generator stands in its sequence: restoring it makes the same draws come next.
+struct RandomState {
+  uint64_t state = 0;
+  uint64_t increment = 1;  // odd: which of the generator's sequences it walks
+  friend bool operator==(const RandomState&, const RandomState&) = default;
+};
+
 // The one shared generator of the game.
 class RandomGenerator {
  public:
@@ -14,6 +21,9 @@ class RandomGenerator {
   // Uniform in [lo, hi]: both bounds can come out.
   virtual float Range(float lo, float hi) = 0;
   virtual void Seed(uint64_t seed) = 0;
+  virtual RandomState State() const = 0;
+  // False, and nothing changed, for a state the generator can never be in.
+  virtual bool SetState(RandomState state) = 0;
 };
 
 // PCG32: small, fast, and the same sequence for a seed on every platform.
@@ -25,6 +35,9 @@ class SharedRandom final : public RandomGenerator {
   // A draw k in 0..2^24 (2^24 + 1 outcomes) scaled by 2^-24, so 0 and 1 are both reachable.
   float Range(float lo, float hi) override;
   void Seed(uint64_t seed) override;
+  RandomState State() const override { return {state_, increment_}; }
+  // Any state with an odd increment.
+  bool SetState(RandomState state) override;
   uint32_t NextU32();
 
  private:
@@ -45,6 +58,9 @@ class ScriptedRandom final : public RandomGenerator {
   int Range(int lo, int hi) override;
   float Range(float lo, float hi) override;
   void Seed(uint64_t seed) override { fallback_.Seed(seed); }
+  // The fallback's: queued draws are a test's own and are not part of it.
+  RandomState State() const override { return fallback_.State(); }
+  bool SetState(RandomState state) override { return fallback_.SetState(state); }
 
  private:
   std::deque<int> ints_;
