@@ -5,9 +5,9 @@
 #include <string>
 
 #include "assets/game_assets.h"
-#include "platform/prefs/open_preferences.h"
-#include "platform/sdl/desktop_platform.h"
-#include "platform/sdl/preferences_path.h"
+#include "backends/sdl/desktop_platform.h"
+#include "backends/sdl/preferences_path.h"
+#include "backends/sqlite_store/open_preferences.h"
 #include "run_common.h"
 #include "scenario/board_commands.h"
 #include "scenario/menu_commands.h"

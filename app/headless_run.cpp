@@ -5,9 +5,9 @@
 #include <string>
 
 #include "assets/game_assets.h"
+#include "backends/headless/headless_platform.h"
+#include "backends/headless/memory_preferences.h"
 #include "open_store.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/headless/memory_preferences.h"
 #include "run_common.h"
 #include "scenario/board_commands.h"
 #include "scenario/headless_host.h"

@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "assets/game_assets.h"
+#include "backends/headless/headless_platform.h"
+#include "backends/headless/memory_preferences.h"
+#include "backends/text_store/text_file.h"
 #include "boardscene/saved_run.h"
-#include "platform/file_prefs/text_file.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/headless/memory_preferences.h"
-#include "platform/run_snapshot.h"
+#include "engine/run_snapshot.h"
 
 namespace twofold {
 

@@ -6,7 +6,7 @@
 
 #include "ads/ad_manager.h"
 #include "command_line.h"
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "scenario/script.h"
 
 namespace twofold {

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/run_snapshot.h"
-#include "platform/services.h"
+#include "engine/component.h"
+#include "engine/ref.h"
+#include "engine/run_snapshot.h"
+#include "engine/services/advertising.h"
 
 namespace twofold {
 

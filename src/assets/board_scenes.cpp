@@ -18,7 +18,7 @@
 #include "board/board_variant.h"
 #include "boardscene/game_over_look.h"
 #include "boardscene/grids.h"
-#include "platform/layout.h"
+#include "engine/layout.h"
 
 namespace twofold {
 

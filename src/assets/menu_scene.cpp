@@ -8,10 +8,10 @@
 #include "assets/sound_clips.h"
 #include "assets/theme.h"
 #include "assets/ui_parts.h"
+#include "engine/audio_player.h"
+#include "engine/layout.h"
 #include "menu/menu_bests.h"
 #include "menu/menu_game.h"
-#include "platform/audio_player.h"
-#include "platform/layout.h"
 #include "sound/sounds.h"
 
 namespace twofold {

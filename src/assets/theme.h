@@ -4,9 +4,9 @@
 // the builders. Interface sizes are reference-canvas pixels (540 x 960, taller on tall screens:
 // the top bar keeps to the top, the board's area takes the extra height); board sizes are cells.
 
-#include "platform/color.h"
-#include "platform/layout.h"
-#include "platform/vec2.h"
+#include "engine/color.h"
+#include "engine/layout.h"
+#include "engine/vec2.h"
 
 namespace twofold::theme {
 

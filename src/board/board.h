@@ -13,11 +13,11 @@
 #include "board/board_class_state.h"
 #include "board/board_variant.h"
 #include "board/tile.h"
-#include "platform/component.h"
-#include "platform/frame_task.h"
-#include "platform/ref.h"
-#include "platform/scene_object.h"
-#include "platform/vec2.h"
+#include "engine/component.h"
+#include "engine/frame_task.h"
+#include "engine/ref.h"
+#include "engine/scene_object.h"
+#include "engine/vec2.h"
 
 namespace twofold {
 

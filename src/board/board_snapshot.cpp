@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "platform/check.h"
-#include "platform/engine.h"
+#include "engine/check.h"
+#include "engine/engine.h"
 
 namespace twofold {
 

@@ -19,7 +19,7 @@
 #include "board/board.h"
 #include "board/board_class_state.h"
 #include "board/board_variant.h"
-#include "platform/run_snapshot.h"
+#include "engine/run_snapshot.h"
 
 namespace twofold {
 

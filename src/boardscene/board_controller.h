@@ -10,10 +10,10 @@
 
 #include "board/board.h"
 #include "board/board_snapshot.h"
-#include "platform/drawables.h"
-#include "platform/ref.h"
-#include "platform/scene_object.h"
-#include "platform/vec2.h"
+#include "engine/drawables.h"
+#include "engine/ref.h"
+#include "engine/scene_object.h"
+#include "engine/vec2.h"
 
 namespace twofold {
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "boardscene/board_controller.h"
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 namespace twofold {
 

@@ -1,7 +1,7 @@
 #include "ads/ad_manager.h"
 #include "boardscene/board_controller.h"
+#include "engine/engine.h"
 #include "menu/menu_game.h"
-#include "platform/engine.h"
 #include "sound/sounds.h"
 
 namespace twofold {

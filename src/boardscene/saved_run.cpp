@@ -3,8 +3,8 @@
 #include "ads/ad_manager.h"
 #include "boardscene/board_controller.h"
 #include "menu/menu_game.h"
-#include "platform/check.h"
-#include "platform/run_snapshot.h"
+#include "engine/check.h"
+#include "engine/run_snapshot.h"
 #include "sound/sounds.h"
 
 namespace twofold {

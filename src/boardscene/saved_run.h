@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 namespace twofold {
 

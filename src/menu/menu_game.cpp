@@ -1,7 +1,7 @@
 #include "menu/menu_game.h"
 
 #include "board/board_variant.h"
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "sound/sounds.h"
 
 namespace twofold {

@@ -1,7 +1,7 @@
 #include "sound/sounds.h"
 
-#include "platform/check.h"
-#include "platform/engine.h"
+#include "engine/check.h"
+#include "engine/engine.h"
 
 namespace twofold {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/audio_player.h"
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/run_snapshot.h"
-#include "platform/scene_object.h"
+#include "engine/audio_player.h"
+#include "engine/component.h"
+#include "engine/ref.h"
+#include "engine/run_snapshot.h"
+#include "engine/scene_object.h"
 
 namespace twofold {
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/headless/recording_services.h"
-#include "platform/headless/scripted_ad_sdk.h"
+#include "backends/headless/recording_services.h"
+#include "backends/headless/scripted_ad_sdk.h"
 #include "support/menu_fixture.h"
 
 namespace twofold::testing {

@@ -13,15 +13,15 @@
 
 #include "assets/game_assets.h"
 #include "assets/theme.h"
+#include "backends/headless/memory_preferences.h"
+#include "backends/headless/recording_services.h"
+#include "backends/standin_ads/standin_ad_network.h"
+#include "engine/draw/damage.h"
+#include "engine/draw/draw_frame.h"
+#include "engine/draw/touch_router.h"
+#include "engine/engine.h"
+#include "engine/shared_random.h"
 #include "fixtures/board_fixtures.h"
-#include "platform/draw/damage.h"
-#include "platform/draw/draw_frame.h"
-#include "platform/draw/touch_router.h"
-#include "platform/engine.h"
-#include "platform/headless/memory_preferences.h"
-#include "platform/headless/recording_services.h"
-#include "platform/random.h"
-#include "platform/standin_ads/standin_ad_network.h"
 
 namespace twofold {
 namespace {

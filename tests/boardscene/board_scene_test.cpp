@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "assets/theme.h"
-#include "platform/button.h"
-#include "platform/drawables.h"
-#include "platform/layout.h"
+#include "engine/button.h"
+#include "engine/drawables.h"
+#include "engine/layout.h"
 #include "support/board_harness.h"
 
 namespace twofold::testing {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "boardscene/navigation_fixture.h"
-#include "platform/draw/ad_overlay.h"
-#include "platform/draw/draw_frame.h"
-#include "platform/draw/hit_test.h"
-#include "platform/draw/touch_router.h"
+#include "engine/draw/ad_overlay.h"
+#include "engine/draw/draw_frame.h"
+#include "engine/draw/hit_test.h"
+#include "engine/draw/touch_router.h"
 
 namespace twofold::testing {
 

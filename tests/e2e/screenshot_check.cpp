@@ -24,8 +24,8 @@
 
 #include "assets/theme.h"
 #include "assets/tile_palette.h"
-#include "platform/color.h"
-#include "platform/layout.h"
+#include "engine/color.h"
+#include "engine/layout.h"
 
 namespace twofold {
 namespace {

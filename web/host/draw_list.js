@@ -1,5 +1,5 @@
 // Reads a frame's draw list in the module's memory, in place; the layout is written down in
-// src/platform/web/draw_list.h.
+// src/backends/web/draw_list.h.
 const HEADER_WORDS = 12;
 const COMMAND_WORDS = 7;
 export const Change = Object.freeze({ NONE: 0, AREA: 1, EVERYTHING: 2 });

@@ -1,4 +1,4 @@
-// What the module imports from the page (src/platform/web/page_imports.h), built from the page's
+// What the module imports from the page (src/backends/web/page_imports.h), built from the page's
 // parts so that tests can hand in their own: `storage` (read, write), `speaker` (keep, play,
 // mute), `log` (developer, warning) and `clock` (milliseconds, monotonic).
 import { wasiCalls } from './wasi_calls.js';

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/draw/canvas_mapping.h"
+#include "engine/draw/canvas_mapping.h"
 
 namespace twofold {
 
