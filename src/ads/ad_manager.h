@@ -13,9 +13,8 @@
 namespace twofold {
 
 // The ad manager's part of a run's snapshot (ad_snapshot.cpp): whether it had started the network.
-// The ads themselves are the network's and are not kept. A restore keeps the live manager as it
-// is: one that has started is never started again in the run, and one that has not (a run restored
-// in a new process) starts the network afresh at its first frame, as a new run's does.
+// The ads themselves are the network's and are not kept: a run restored in a new process starts
+// the network afresh, at the restore. A manager that has started is never started again in its run.
 inline constexpr std::string_view kAdSection = "ads";
 struct AdSnapshot {
   bool started = false;  // the manager had initialised the network and placed its banner
@@ -51,9 +50,11 @@ class AdmobManager final : public Component {
   void LoadBannerAdmod();
   void ShowFullAdmod();
 
-  // Initialised the network and placed the banner, at its first frame.
+  // Initialised the network and placed the banner: at its first frame, or at a restore.
   bool Started() const { return started_; }
   AdSnapshot TakeSnapshot() const { return {started_}; }
+  // Starts the network now when the snapshot's run had and this manager has not yet.
+  void RestoreSnapshot(const AdSnapshot& snapshot);
   static void PutSection(const AdSnapshot& snapshot, SnapshotSection& section);
   static std::optional<AdSnapshot> ReadSection(const SnapshotSection& section, std::string* why);
 
@@ -62,6 +63,7 @@ class AdmobManager final : public Component {
   void OnFirstFrame() override;
 
  private:
+  void Start();
   bool started_ = false;
 };
 

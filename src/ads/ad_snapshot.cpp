@@ -2,6 +2,10 @@
 
 namespace twofold {
 
+void AdmobManager::RestoreSnapshot(const AdSnapshot& snapshot) {
+  if (snapshot.started && !started_) Start();
+}
+
 void AdmobManager::PutSection(const AdSnapshot& snapshot, SnapshotSection& section) {
   section.PutFlag("started", snapshot.started);
 }

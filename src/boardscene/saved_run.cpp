@@ -63,6 +63,16 @@ std::optional<ReadRun> Read(Engine& engine, std::string_view text, std::string* 
     run.board = BoardController::ReadSection(*board, *variant, engine, why);
     if (!run.board) return std::nullopt;
   }
+  // The game's only pause is an open home or reset panel (the menu has none).
+  bool paused = false;
+  if (run.board) {
+    for (BoardSceneSnapshot::Panel panel : run.board->panels) paused = paused || panel != BoardSceneSnapshot::Panel::GameOver;
+  }
+  if (run.engine.timeScale != (paused ? 0.0f : 1.0f)) {
+    Fail(why, std::string("its time scale is not ") + (paused ? "0, as it is while a home or reset panel is open"
+                                                               : "1, as it is while no home or reset panel is open"));
+    return std::nullopt;
+  }
   if (const SnapshotSection* sound = snapshot->Find(kSoundSection)) {
     run.sound = Sounds::ReadSection(*sound, why);
     if (!run.sound) return std::nullopt;
@@ -119,6 +129,7 @@ bool RestoreRunSnapshot(Engine& engine, std::string_view text, std::string* why)
     board->RestoreSceneSnapshot(*run->board);
   }
   if (run->sound && Sounds::instance) Sounds::instance->RestoreSnapshot(*run->sound);
+  if (run->ads && AdmobManager::instance) AdmobManager::instance->RestoreSnapshot(*run->ads);
   // The generator last: building the scenes draws nothing now, and must not shift it if one ever does.
   RestoreEngineSection(engine, run->engine);
   return true;
