@@ -119,8 +119,10 @@ void KeepRunIfAsked(Engine& engine, const CommandLineOptions& options) {
     if (text && ReplaceWholeFile(path, *text, problem)) return;
     if (told) return;
     told = true;
-    std::fprintf(stderr, "twofold: the run cannot be kept in %s (%s); the game goes on and tries again at the next "
-                 "settled point\n", path.c_str(), problem.c_str());
+    std::fprintf(stderr,
+                 "twofold: the run cannot be kept in %s (%s); the game goes on and tries again at the next "
+                 "settled point\n",
+                 path.c_str(), problem.c_str());
   });
 }
 

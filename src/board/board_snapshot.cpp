@@ -60,8 +60,8 @@ bool ReadCells(std::string_view text, CellArray<int32_t>& cells, const Engine& e
 }
 
 std::optional<Board::State> StateNamed(std::string_view name) {
-  for (Board::State state : {Board::State::Loaded, Board::State::WaitingForInput, Board::State::CheckingMatches,
-                             Board::State::GameOver}) {
+  for (Board::State state :
+       {Board::State::Loaded, Board::State::WaitingForInput, Board::State::CheckingMatches, Board::State::GameOver}) {
     if (name == StateName(state)) return state;
   }
   return std::nullopt;
@@ -95,8 +95,8 @@ std::optional<BoardSnapshot> ReadBoardFields(SectionReader& reader, const BoardV
   BoardSnapshot board(variant.gridWidth, variant.gridHeight);
   const std::string size = std::to_string(variant.gridWidth) + "x" + std::to_string(variant.gridHeight);
   if (std::optional<std::string_view> written = reader.Word("size"); written && *written != size) {
-    reader.Reject("size", "says " + std::string(*written) + " but the scene " + std::string(variant.name) +
-                              " is a " + size + " board");
+    reader.Reject("size", "says " + std::string(*written) + " but the scene " + std::string(variant.name) + " is a " +
+                              size + " board");
   }
   if (std::optional<std::string_view> tiles = reader.Word("tiles"); tiles && !ReadCells(*tiles, board.tiles, engine)) {
     reader.Reject("tiles", "is not a " + size + " board of tiles this game has");

@@ -2,9 +2,9 @@
 
 #include "ads/ad_manager.h"
 #include "boardscene/board_controller.h"
-#include "menu/menu_game.h"
 #include "engine/check.h"
 #include "engine/run_snapshot.h"
+#include "menu/menu_game.h"
 #include "sound/sounds.h"
 
 namespace twofold {
@@ -66,11 +66,12 @@ std::optional<ReadRun> Read(Engine& engine, std::string_view text, std::string* 
   // The game's only pause is an open home or reset panel (the menu has none).
   bool paused = false;
   if (run.board) {
-    for (BoardSceneSnapshot::Panel panel : run.board->panels) paused = paused || panel != BoardSceneSnapshot::Panel::GameOver;
+    for (BoardSceneSnapshot::Panel panel : run.board->panels)
+      paused = paused || panel != BoardSceneSnapshot::Panel::GameOver;
   }
   if (run.engine.timeScale != (paused ? 0.0f : 1.0f)) {
     Fail(why, std::string("its time scale is not ") + (paused ? "0, as it is while a home or reset panel is open"
-                                                               : "1, as it is while no home or reset panel is open"));
+                                                              : "1, as it is while no home or reset panel is open"));
     return std::nullopt;
   }
   if (const SnapshotSection* sound = snapshot->Find(kSoundSection)) {

@@ -326,7 +326,8 @@ std::optional<RunSnapshot> RunSnapshot::Parse(std::string_view text, std::string
     for (size_t w = 1; w < words.size(); ++w) {
       const size_t equals = words[w].find('=');
       const std::string_view key = words[w].substr(0, equals);
-      const std::string_view value = equals == std::string_view::npos ? std::string_view() : words[w].substr(equals + 1);
+      const std::string_view value =
+          equals == std::string_view::npos ? std::string_view() : words[w].substr(equals + 1);
       if (!IsName(key) || !IsValue(value)) {
         Fail(why, line + "has a field that is not key=value: " + Quoted(words[w]));
         return std::nullopt;

@@ -79,7 +79,9 @@ class Mutator {
         "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ.,/-_:= \n\r\t\x01\x7f\xff";
     return kChars[static_cast<size_t>(Below(static_cast<int>(kChars.size())))];
   }
-  size_t At(const std::string& text) { return text.empty() ? 0 : static_cast<size_t>(Below(static_cast<int>(text.size()))); }
+  size_t At(const std::string& text) {
+    return text.empty() ? 0 : static_cast<size_t>(Below(static_cast<int>(text.size())));
+  }
 
   std::vector<std::string> Lines(const std::string& body) {
     std::vector<std::string> lines;
@@ -97,8 +99,9 @@ class Mutator {
   }
 
   void Change(std::string& body) {
-    static const char* const kNumbers[] = {"0", "-1", "1", "2", "3", "2147483647", "2147483648", "-2147483648",
-                                           "99999999999999999999", "007", "", "0.5", "1e9", "nan"};
+    static const char* const kNumbers[] = {
+        "0",   "-1", "1",   "2",   "3",  "2147483647", "2147483648", "-2147483648", "99999999999999999999",
+        "007", "",   "0.5", "1e9", "nan"};
     std::vector<std::string> lines = Lines(body);
     const size_t line = lines.empty() ? 0 : static_cast<size_t>(Below(static_cast<int>(lines.size())));
     switch (Below(11)) {
@@ -166,9 +169,9 @@ class Mutator {
         return;
       }
       default: {  // a flag or a word swapped for another the format knows
-        static const char* const kWords[] = {"0",       "1",          "none",           "home,reset", "gameover",
-                                             "Loaded",  "GameOver",   "CheckingMatches", "MenuGame",  "Grid3x3",
-                                             "Grid4x4", "3x3",        "4x4"};
+        static const char* const kWords[] = {
+            "0",        "1",       "none",    "home,reset", "gameover", "Loaded", "GameOver", "CheckingMatches",
+            "MenuGame", "Grid3x3", "Grid4x4", "3x3",        "4x4"};
         const size_t equals = body.find('=', At(body));
         if (equals == std::string::npos) return;
         const size_t end = body.find_first_of(" \n", equals);

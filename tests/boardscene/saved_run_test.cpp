@@ -36,9 +36,10 @@ std::string UndoText(const BoardController& board) {
   for (int y = board.GridHeight() - 1; y >= 0; --y) {
     for (int x = 0; x < board.GridWidth(); ++x) {
       const std::optional<NoATile>& saved = board.ClassState().previousGrid(x, y);
-      text += (x > 0 ? " " : "") + (saved ? std::to_string(saved->value) + "@" + std::to_string(int(saved->location.x)) +
-                                                "," + std::to_string(int(saved->location.y))
-                                          : std::string("."));
+      text +=
+          (x > 0 ? " " : "") + (saved ? std::to_string(saved->value) + "@" + std::to_string(int(saved->location.x)) +
+                                            "," + std::to_string(int(saved->location.y))
+                                      : std::string("."));
     }
     text += "\n";
   }

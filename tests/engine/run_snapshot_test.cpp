@@ -143,13 +143,20 @@ TEST(SectionReaderTest, RefusesAFieldOfTheWrongKindOrOutOfBounds) {
   auto aFlag = [](SectionReader& r) { r.Flag("v"); };
   auto aFloat = [](SectionReader& r) { r.Float("v", 0.0f, 100.0f); };
   const RefusedField cases[] = {
-      {"v=101", anInt, "outside 0 to 100"},      {"v=-1", anInt, "outside 0 to 100"},
-      {"v=007", anInt, "not a whole number"},    {"v=-0", anInt, "not a whole number"},
-      {"v=1.0", anInt, "not a whole number"},    {"v=99999999999999999999", anInt, "not a whole number"},
-      {"v=2", aFlag, "neither 0 nor 1"},         {"v=true", aFlag, "neither 0 nor 1"},
-      {"v=nan", aFloat, "not a finite decimal"}, {"v=inf", aFloat, "not a finite decimal"},
-      {"v=0x1p3", aFloat, "not a finite decimal"}, {"v=1e99", aFloat, "not a finite decimal"},
-      {"v=.5", aFloat, "not a finite decimal"},  {"v=-1", aFloat, "outside the range"},
+      {"v=101", anInt, "outside 0 to 100"},
+      {"v=-1", anInt, "outside 0 to 100"},
+      {"v=007", anInt, "not a whole number"},
+      {"v=-0", anInt, "not a whole number"},
+      {"v=1.0", anInt, "not a whole number"},
+      {"v=99999999999999999999", anInt, "not a whole number"},
+      {"v=2", aFlag, "neither 0 nor 1"},
+      {"v=true", aFlag, "neither 0 nor 1"},
+      {"v=nan", aFloat, "not a finite decimal"},
+      {"v=inf", aFloat, "not a finite decimal"},
+      {"v=0x1p3", aFloat, "not a finite decimal"},
+      {"v=1e99", aFloat, "not a finite decimal"},
+      {"v=.5", aFloat, "not a finite decimal"},
+      {"v=-1", aFloat, "outside the range"},
       {"w=1", anInt, "has no field v"},
   };
   for (const RefusedField& refused : cases) {
