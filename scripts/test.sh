@@ -13,7 +13,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
   xdotool x11-utils x11-apps
 
 build="${TWOFOLD_TEST_BUILD_DIR:-$root/build/test}"
-jobs="$(nproc)"
+jobs="${TWOFOLD_JOBS:-$(nproc)}"
 "$root/scripts/check_format.sh" -j "$jobs"
 
 web="${TWOFOLD_WEB_DIR:-$root/build/web}"

@@ -66,7 +66,7 @@ std::optional<uint64_t> ParseHex(std::string_view word, size_t digits) {
     if (IsDigit(c)) {
       digit = static_cast<uint64_t>(c - '0');
     } else if (c >= 'a' && c <= 'f') {
-      digit = static_cast<uint64_t>(c - 'a' + 10);
+      digit = static_cast<uint64_t>(c - 'a') + 10u;
     } else {
       return std::nullopt;
     }
@@ -268,10 +268,10 @@ std::string RunSnapshot::Text() const {
   std::string body = HeaderLine() + "\n";
   for (const SnapshotSection& section : sections_) {
     body += section.Name();
-    for (const auto& [key, value] : section.Fields()) body += " " + key + "=" + value;
+    for (const auto& [key, value] : section.Fields()) body.append(" ").append(key).append("=").append(value);
     body += "\n";
   }
-  const std::string text = SealSnapshot(body);
+  std::string text = SealSnapshot(body);
   TWOFOLD_CHECK(text.size() <= kLargestRunSnapshot, "a snapshot grew past the size its reader takes");
   return text;
 }
