@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/draw/damage.h"
 #include "engine/draw/occlusion.h"
 
 namespace twofold {
@@ -53,11 +52,10 @@ PixelRect CommandReach(const DrawCommand& command) {
   return {left, command.rect.y - height * 0.5f, width, height};
 }
 
-PictureChange DrawListWriter::Write(const DrawFrame& next, const DrawFrame* shown) {
+PictureChange DrawListWriter::Write(const DrawFrame& next, const Damage& damage) {
   words_.assign(kHeaderWords, 0);
   text_.clear();
   const PixelRect whole{0.0f, 0.0f, static_cast<float>(next.outputWidth), static_cast<float>(next.outputHeight)};
-  const Damage damage = shown != nullptr ? FindDamage(*shown, next, CommandReach) : Damage{};
   PictureChange change = PictureChange::Everything;
   PixelRect area = whole;
   if (damage.kind == Damage::Kind::None) change = PictureChange::None;

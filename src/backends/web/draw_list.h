@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/draw/damage.h"
 #include "engine/draw/draw_frame.h"
 
 namespace twofold {
@@ -39,9 +40,9 @@ PixelRect CommandReach(const DrawCommand& command);
 
 class DrawListWriter {
  public:
-  // What the page draws to go from the picture of `shown` to that of `next`; with `shown` null
-  // the page's pixels are unknown and all of `next` is drawn.
-  PictureChange Write(const DrawFrame& next, const DrawFrame* shown);
+  // What the page draws to go from the picture on the page to that of `next`, which differs
+  // from it where `change` says (Everything: the page's pixels are unknown, all of `next` is drawn).
+  PictureChange Write(const DrawFrame& next, const Damage& change);
   std::span<const uint32_t> Words() const { return words_; }
 
  private:

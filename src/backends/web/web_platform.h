@@ -18,6 +18,7 @@
 #include "backends/web/page_log.h"
 #include "engine/draw/canvas_mapping.h"
 #include "engine/draw/draw_frame.h"
+#include "engine/draw/frame_driver.h"
 #include "engine/draw/frame_pacer.h"
 #include "engine/draw/touch_router.h"
 #include "engine/engine.h"
@@ -65,10 +66,10 @@ struct FrameResult {
   uint32_t drawListBytes = 0;
 };
 
-class WebPlatform {
+class WebPlatform final : private FrameBackend {
  public:
   WebPlatform(Page& page, const WebOptions& options, const CssScreen& screen);
-  ~WebPlatform();
+  ~WebPlatform() override;
   WebPlatform(const WebPlatform&) = delete;
   WebPlatform& operator=(const WebPlatform&) = delete;
 
@@ -89,9 +90,9 @@ class WebPlatform {
   void StorageChanged();
   void SetOnline(bool online) { ads_.SetOffline(!online); }
   // The page lost its pixels: the next frame draws everything.
-  void Redraw() { redraw_ = true; }
+  void Redraw() { driver_->RequestRedraw(); }
 
-  const DrawFrame& ShownFrame() const { return shown_; }
+  const DrawFrame& ShownFrame() const { return driver_->Shown(); }
   // Output pixels of the draw list into the page's CSS pixels.
   Vec2 CssFromOutput(Vec2 pixel) const;
 
@@ -106,7 +107,14 @@ class WebPlatform {
 
   Vec2 OutputFromCss(Vec2 css) const;
   void Route(const InputRecord& record);
-  Wake NextWake(double nowMs, double* waitMs);
+
+  // What the frame driver asks of the page.
+  double BeginFrame() override { return pacer_.BeginFrame(nowMs_ / 1000.0); }
+  AdClock::time_point AdNow() override;
+  Screen OutputScreen() override;
+  PixelRect Reach(const DrawCommand& command) override { return CommandReach(command); }
+  void Present(const DrawFrame& next, const Damage& change) override;
+  void Wait(const FrameEnd& end) override;
 
   WebOptions options_;
   CssScreen screen_;
@@ -120,13 +128,11 @@ class WebPlatform {
   std::unique_ptr<Engine> engine_;
 
   TouchRouter router_;
+  std::unique_ptr<FrameDriver> driver_;
   FramePacer pacer_{false};
-  DrawFrame shown_;
   DrawListWriter drawList_;
+  double nowMs_ = 0.0;  // the frame now running began then
   FrameResult result_;
-  int unchangedFrames_ = 0;
-  bool redraw_ = true;
-  bool interstitialWasUp_ = false;
 };
 
 }  // namespace twofold
