@@ -80,7 +80,8 @@ async function start() {
   window.addEventListener('keydown', () => speaker.unlock());
   watchNetwork(reactor);
   watchStorage(reactor);
-  if (options.testQueries) exposeTestHook(reactor, loop, counts, speaker);
+  // Only the test variant of the module has a hook to install; the player's ignores ?test.
+  if (options.testQueries && reactor.testVariant) exposeTestHook(reactor, loop, counts, speaker);
   wake();
   askToKeepStorage();
 }

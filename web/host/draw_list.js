@@ -1,10 +1,14 @@
-// Reads a frame's draw list in the module's memory, in place; the layout is written down in
-// src/backends/web/draw_list.h.
-const HEADER_WORDS = 12;
-const COMMAND_WORDS = 7;
-export const Change = Object.freeze({ NONE: 0, AREA: 1, EVERYTHING: 2 });
-export const Kind = Object.freeze({ RECT: 0, TEXT: 1 });
-export const ALIGNS = ['center', 'left', 'right'];
+// Reads a frame's draw list in the module's memory, in place. The layout is written down in
+// src/backends/web/draw_list.h; its word numbers and codes come from page_interface.js.
+import { CommandKind, DrawCommand, DrawHeader, PictureChange, TextAlign } from './page_interface.js';
+
+export const Change = PictureChange;
+export const Kind = CommandKind;
+const ALIGNS = new Map([
+  [TextAlign.CENTRE, 'center'],
+  [TextAlign.LEFT, 'left'],
+  [TextAlign.RIGHT, 'right'],
+]);
 
 const decoder = new TextDecoder();
 
@@ -15,31 +19,46 @@ export class DrawList {
     this.bytes = new Uint8Array(buffer, pointer, bytes);
   }
 
-  get change() { return this.words[0]; }
-  get width() { return this.words[1]; }
-  get height() { return this.words[2]; }
-  get clearColour() { return this.words[3]; }
-  get area() { return { x: this.floats[4], y: this.floats[5], w: this.floats[6], h: this.floats[7] }; }
-  get clearFirst() { return this.words[8] === 1; }
-  get count() { return this.words[9]; }
+  get change() { return this.words[DrawHeader.CHANGE]; }
+  get width() { return this.words[DrawHeader.WIDTH]; }
+  get height() { return this.words[DrawHeader.HEIGHT]; }
+  get clearColour() { return this.words[DrawHeader.CLEAR_COLOUR]; }
+  get area() {
+    const f = this.floats;
+    return { x: f[DrawHeader.AREA_X], y: f[DrawHeader.AREA_Y], w: f[DrawHeader.AREA_W], h: f[DrawHeader.AREA_H] };
+  }
+  get clearFirst() { return this.words[DrawHeader.CLEAR_FIRST] === 1; }
+  get count() { return this.words[DrawHeader.COUNT]; }
 
-  // Word `field` of command `index`; the float fields read through `float`.
-  word(index, field) { return this.words[HEADER_WORDS + index * COMMAND_WORDS + field]; }
-  float(index, field) { return this.floats[HEADER_WORDS + index * COMMAND_WORDS + field]; }
-  kind(index) { return this.word(index, 0) & 0xff; }
-  align(index) { return ALIGNS[this.word(index, 0) >> 8]; }
+  #at(index, field) { return DrawHeader.WORDS + index * DrawCommand.WORDS + field; }
+  #word(index, field) { return this.words[this.#at(index, field)]; }
+  #float(index, field) { return this.floats[this.#at(index, field)]; }
+
+  // Command `index`, field by field.
+  kind(index) { return this.#word(index, DrawCommand.KIND_AND_ALIGN) & 0xff; }
+  colour(index) { return this.#word(index, DrawCommand.COLOUR); }
+  x(index) { return this.#float(index, DrawCommand.X); }
+  y(index) { return this.#float(index, DrawCommand.Y); }
+  // A rectangle's.
+  rectWidth(index) { return this.#float(index, DrawCommand.WIDTH); }
+  rectHeight(index) { return this.#float(index, DrawCommand.HEIGHT); }
+  radius(index) { return this.#float(index, DrawCommand.RADIUS); }
+  // A line of text's.
+  size(index) { return this.#word(index, DrawCommand.SIZE); }
+  align(index) { return ALIGNS.get(this.#word(index, DrawCommand.KIND_AND_ALIGN) >> DrawCommand.ALIGN_SHIFT) ?? 'center'; }
   text(index) {
-    const start = this.words[10] + this.word(index, 4);
-    return decoder.decode(this.bytes.subarray(start, start + this.word(index, 5)));
+    const start = this.words[DrawHeader.TEXT_START] + this.#word(index, DrawCommand.TEXT_OFFSET);
+    return decoder.decode(this.bytes.subarray(start, start + this.#word(index, DrawCommand.TEXT_LENGTH)));
   }
 
   // Every command as a plain object, for tests and tools.
   *commands() {
     for (let i = 0; i < this.count; i += 1) {
+      const common = { x: this.x(i), y: this.y(i), colour: this.colour(i) };
       if (this.kind(i) === Kind.RECT) {
-        yield { kind: 'rect', x: this.float(i, 1), y: this.float(i, 2), w: this.float(i, 3), h: this.float(i, 4), radius: this.float(i, 5), colour: this.word(i, 6) };
+        yield { kind: 'rect', ...common, w: this.rectWidth(i), h: this.rectHeight(i), radius: this.radius(i) };
       } else {
-        yield { kind: 'text', x: this.float(i, 1), y: this.float(i, 2), size: this.word(i, 3), text: this.text(i), align: this.align(i), colour: this.word(i, 6) };
+        yield { kind: 'text', ...common, size: this.size(i), text: this.text(i), align: this.align(i) };
       }
     }
   }

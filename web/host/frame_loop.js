@@ -1,7 +1,7 @@
 // Runs frames only while something can change: at the display's own rate while the game says a
 // frame is wanted now, once after a wait it names (an ad load falling due), and otherwise not at
 // all until `wake` (input, a resize) asks for one. `runFrame(now)` returns the frame's result.
-import { Wake } from './reactor.js';
+import { Wake } from './page_interface.js';
 
 export class FrameLoop {
   constructor(runFrame) {

@@ -1,10 +1,8 @@
 // What the module imports from the page (src/backends/web/page_imports.h), built from the page's
 // parts so that tests can hand in their own: `storage` (read, write), `speaker` (keep, play,
 // mute), `log` (developer, warning) and `clock` (milliseconds, monotonic).
+import { LogLevel, StorageAnswer } from './page_interface.js';
 import { wasiCalls } from './wasi_calls.js';
-
-const MISSING = -1;
-const UNAVAILABLE = -2;
 
 export function pageImports({ storage, speaker, log, clock }) {
   let memory = null;
@@ -15,14 +13,14 @@ export function pageImports({ storage, speaker, log, clock }) {
     twofold: {
       storage_read(key, keyLength, out, capacity) {
         const value = storage.read(text(key, keyLength));
-        if (value === null) return MISSING;
-        if (value === undefined) return UNAVAILABLE;
+        if (value === null) return StorageAnswer.MISSING;
+        if (value === undefined) return StorageAnswer.UNAVAILABLE;
         const bytes = encoder.encode(value);
         new Uint8Array(memory.buffer, out, capacity).set(bytes.subarray(0, capacity));
         return bytes.length;
       },
       storage_write: (key, keyLength, value, valueLength) =>
-        storage.write(text(key, keyLength), text(value, valueLength)) ? 1 : 0,
+        storage.write(text(key, keyLength), text(value, valueLength)) ? StorageAnswer.STORED : StorageAnswer.REFUSED,
       audio_keep(id, samples, count, sampleRate) {
         speaker.keep(id, new Int16Array(memory.buffer, samples, count).slice(), sampleRate);
       },
@@ -30,7 +28,7 @@ export function pageImports({ storage, speaker, log, clock }) {
       audio_mute: (muted) => speaker.mute(muted !== 0),
       log(level, pointer, length) {
         const line = `twofold: ${text(pointer, length)}`;
-        if (level === 1) log.warning(line);
+        if (level === LogLevel.WARNING) log.warning(line);
         else log.developer(line);
       },
       now_ms: () => clock(),

@@ -1,16 +1,13 @@
 // The module's C interface (app/web/page_module.cpp) for the page: start, queued input, frames,
 // and the rest as their events come. Free of the DOM, so node's tests drive the same code.
 // A trap in the module stops the game for good: `onTrap` hears of it once, and every call after
-// it does nothing.
+// it does nothing. Every value both sides share comes from page_interface.js, written from the
+// module's header; a module that speaks another version of it is refused at load.
 import { DrawList } from './draw_list.js';
 import { pageImports } from './imports.js';
+import { FrameResult, InputKind, InputRecord, Interface, StartFlag, Wake } from './page_interface.js';
 
-export const Input = Object.freeze({ DOWN: 0, MOVE: 1, UP: 2, CANCEL: 3, ESCAPE: 4, BACK: 5 });
-export const Wake = Object.freeze({ NEXT_FRAME: 0, AFTER: 1, ON_INPUT: 2 });
-const INPUT_RECORD_BYTES = 16;
-const START_OFFLINE = 1;
-const START_REDUCED_MOTION = 2;
-const START_TEST_QUERIES = 4;
+export { InputKind as Input, Wake };
 
 // `source`: the module's bytes, or a fetch Response for it (compiled while it downloads).
 export async function loadReactor(source, parts, onTrap) {
@@ -27,8 +24,18 @@ export async function loadReactor(source, parts, onTrap) {
     result = await WebAssembly.instantiate(source, imports);
   }
   attach(result.instance);
+  checkInterface(result.instance.exports);
   result.instance.exports._initialize();
   return new Reactor(result.instance.exports, onTrap);
+}
+
+// A page and a module from different builds (a stale cache, a half-updated site) would misread
+// each other's memory: refused before anything runs, naming both versions.
+export function checkInterface(exports) {
+  const version = typeof exports.interface_version === 'function' ? exports.interface_version() : 'none';
+  if (version !== Interface.VERSION) {
+    throw new Error(`the game's module speaks page interface ${version} and this page ${Interface.VERSION}; reload to get matching ones`);
+  }
 }
 
 export class Reactor {
@@ -50,6 +57,12 @@ export class Reactor {
     return this.#stopped;
   }
 
+  // The test variant of the module (tests/app/web/) answers the tests' queries; the player's has
+  // no such export, so nothing on the page can ask it.
+  get testVariant() {
+    return typeof this.#exports.board_report === 'function';
+  }
+
   #call(body) {
     if (this.#stopped) return undefined;
     try {
@@ -61,13 +74,13 @@ export class Reactor {
     }
   }
 
-  // `seed` a BigInt; `screen` as measured by screen.js.
-  start({ seed, offline, reducedMotion, testQueries }, screen) {
-    const flags = (offline ? START_OFFLINE : 0) | (reducedMotion ? START_REDUCED_MOTION : 0) | (testQueries ? START_TEST_QUERIES : 0);
-    this.#call((e) => {
-      e.start(Number(seed >> 32n), Number(seed & 0xffffffffn), flags, screen.width, screen.height, screen.density);
-      e.resize(screen.width, screen.height, screen.density, screen.insets.top, screen.insets.right, screen.insets.bottom, screen.insets.left);
-    });
+  // `seed` a BigInt; `screen` as measured by screen.js, insets and all.
+  start({ seed, offline, reducedMotion }, screen) {
+    const flags = (offline ? StartFlag.OFFLINE : 0) | (reducedMotion ? StartFlag.REDUCED_MOTION : 0);
+    const { width, height, density, insets } = screen;
+    this.#call((e) =>
+      e.start(Number(seed >> 32n), Number(seed & 0xffffffffn), flags, width, height, density, insets.top, insets.right, insets.bottom, insets.left),
+    );
   }
 
   // One event for the next frame, in CSS pixels; a full queue goes over to the module early.
@@ -77,11 +90,11 @@ export class Reactor {
         e.input(this.#queued);
         this.#queued = 0;
       }
-      const view = new DataView(e.memory.buffer, this.#input + this.#queued * INPUT_RECORD_BYTES, INPUT_RECORD_BYTES);
-      view.setUint32(0, kind, true);
-      view.setInt32(4, pointer, true);
-      view.setFloat32(8, x, true);
-      view.setFloat32(12, y, true);
+      const view = new DataView(e.memory.buffer, this.#input + this.#queued * InputRecord.BYTES, InputRecord.BYTES);
+      view.setUint32(InputRecord.KIND_OFFSET, kind, true);
+      view.setInt32(InputRecord.POINTER_OFFSET, pointer, true);
+      view.setFloat32(InputRecord.X_OFFSET, x, true);
+      view.setFloat32(InputRecord.Y_OFFSET, y, true);
       this.#queued += 1;
     });
   }
@@ -92,13 +105,13 @@ export class Reactor {
     return this.#call((e) => {
       const pointer = e.frame(now, this.#queued);
       this.#queued = 0;
-      const view = new DataView(e.memory.buffer, pointer, 24);
-      const bytes = view.getUint32(20, true);
+      const view = new DataView(e.memory.buffer, pointer, FrameResult.BYTES);
+      const bytes = view.getUint32(FrameResult.DRAW_LIST_BYTES_OFFSET, true);
       return {
-        wake: view.getUint32(0, true),
-        quit: view.getUint32(4, true) === 1,
-        waitMs: view.getFloat64(8, true),
-        list: bytes > 0 ? new DrawList(e.memory.buffer, view.getUint32(16, true), bytes) : null,
+        wake: view.getUint32(FrameResult.WAKE_OFFSET, true),
+        quit: view.getUint32(FrameResult.QUIT_OFFSET, true) === 1,
+        waitMs: view.getFloat64(FrameResult.WAIT_MS_OFFSET, true),
+        list: bytes > 0 ? new DrawList(e.memory.buffer, view.getUint32(FrameResult.DRAW_LIST_OFFSET, true), bytes) : null,
       };
     });
   }
@@ -128,8 +141,9 @@ export class Reactor {
     this.#call((e) => e.redraw());
   }
 
-  // The board report of a game started with test queries (app/web/board_report.h), else null.
+  // The board report of the test variant (tests/app/web/board_report.h); null from the player's.
   boardReport() {
+    if (!this.testVariant) return null;
     return this.#call((e) => {
       const pointer = e.board_report();
       const bytes = new Uint8Array(e.memory.buffer, pointer);

@@ -15,6 +15,7 @@
 #include "backends/web/draw_list.h"
 #include "backends/web/page.h"
 #include "backends/web/page_audio.h"
+#include "backends/web/page_interface.h"
 #include "backends/web/page_log.h"
 #include "engine/draw/canvas_mapping.h"
 #include "engine/draw/draw_frame.h"
@@ -45,7 +46,14 @@ struct CssScreen {
 };
 
 // Positions in the page's CSS pixels from the top-left corner of the canvas.
-enum class InputKind : uint32_t { Down = 0, Move = 1, Up = 2, Cancel = 3, Escape = 4, Back = 5 };
+enum class InputKind : uint32_t {
+  Down = page::input_kind::kDown,
+  Move = page::input_kind::kMove,
+  Up = page::input_kind::kUp,
+  Cancel = page::input_kind::kCancel,
+  Escape = page::input_kind::kEscape,
+  Back = page::input_kind::kBack,
+};
 struct InputRecord {
   uint32_t kind;
   int32_t pointer;  // the pointer's id, for Down, Move and Up
@@ -55,9 +63,13 @@ struct InputRecord {
 
 // When the page runs the next frame: at its next display frame, after `waitMs`, or only once
 // input or a resize comes.
-enum class Wake : uint32_t { NextFrame = 0, After = 1, OnInput = 2 };
+enum class Wake : uint32_t {
+  NextFrame = page::wake::kNextFrame,
+  After = page::wake::kAfter,
+  OnInput = page::wake::kOnInput,
+};
 
-// Laid out for the page, which reads it at these offsets (web/host/reactor.js).
+// Laid out for the page as page_interface.h says (frame_result), checked in the page module.
 struct FrameResult {
   uint32_t wake = 0;
   uint32_t quit = 0;  // 1: the game asked to quit (Escape or Back in the menu)
