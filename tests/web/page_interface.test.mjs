@@ -33,7 +33,7 @@ test('a header is read group by group, names turned into the page\'s', () => {
     '}  // namespace twofold::page',
   ].join('\n');
   const text = moduleText(parseHeader(header));
-  assert.match(text, /^\/\/ Generated from .* do not edit/);
+  assert.match(text, /^\/\/ @ts-check\n\/\/ Generated from .* do not edit/);
   assert.match(text, /export const DrawHeader = Object\.freeze\(\{\n {2}AREA_X: 4,\n {2}MISSING: -1,\n\}\);/);
   assert.match(text, /export const Interface = Object\.freeze\(\{\n {2}VERSION: 3,\n\}\);/);
 });

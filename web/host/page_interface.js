@@ -1,6 +1,6 @@
+// @ts-check
 // Generated from src/backends/web/page_interface.h by web/tools/page_interface.mjs: do not edit. Run
 // `node web/tools/page_interface.mjs` after changing the header; the tests fail while this is stale.
-// @ts-check
 
 export const Interface = Object.freeze({
   VERSION: 1,

@@ -1,3 +1,4 @@
+// @ts-check
 // Fingers (and a mouse's main button) on the canvas, as Pointer Events in CSS pixels, queued for
 // the next frame as they come. Which finger counts is the game's touch router's to decide: the page
 // keeps no fingers of its own. A mouse moving with no button down is no touch at all and is not
@@ -5,8 +6,20 @@
 // game.
 import { InputKind as Input } from './page_interface.js';
 
+/**
+ * @param {HTMLCanvasElement} canvas
+ * @param {{ reactor: import('./reactor.js').Reactor, screenWatch: import('./screen.js').ScreenWatch, wake: () => void, onActivation: () => void }} parts
+ */
 export function watchPointers(canvas, { reactor, screenWatch, wake, onActivation }) {
+  /**
+   * @param {PointerEvent} event
+   * @returns {[number, number]}
+   */
   const at = (event) => [event.clientX - screenWatch.current.left, event.clientY - screenWatch.current.top];
+  /**
+   * @param {number} kind
+   * @param {PointerEvent} event
+   */
   const send = (kind, event) => {
     reactor.queue(kind, event.pointerId, ...at(event));
     wake();

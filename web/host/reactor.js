@@ -1,15 +1,63 @@
+// @ts-check
 // The module's C interface (app/web/page_module.cpp) for the page: start, queued input, frames,
 // and the rest as their events come. Free of the DOM, so node's tests drive the same code.
 // A trap in the module stops the game for good: `onTrap` hears of it once, and every call after
 // it does nothing. Every value both sides share comes from page_interface.js, written from the
 // module's header; a module that speaks another version of it is refused at load.
 import { DrawList } from './draw_list.js';
+import { hostCheck, isFiniteNumber } from './host_check.js';
 import { pageImports } from './imports.js';
 import { FrameResult, InputKind, InputRecord, Interface, StartFlag, Wake } from './page_interface.js';
 
 export { InputKind as Input, Wake };
+const LARGEST_SEED = (1n << 64n) - 1n;
 
-// `source`: the module's bytes, or a fetch Response for it (compiled while it downloads).
+/**
+ * The screen as screen.js measures it, in CSS pixels.
+ * @typedef {{ top: number, right: number, bottom: number, left: number }} Insets
+ * @typedef {{ width: number, height: number, density: number, left: number, top: number, insets: Insets }} Screen
+ * @typedef {{ seed: bigint, offline: boolean, reducedMotion: boolean, testQueries?: boolean }} StartOptions
+ *   testQueries (?test) is the page's to act on, against the test variant only; the module gets no flag for it
+ * @typedef {{ wake: number, quit: boolean, waitMs: number, list: DrawList | null }} FrameOutcome
+ */
+
+/**
+ * What app/web/page_module.cpp exports.
+ * @typedef {object} ModuleExports
+ * @property {WebAssembly.Memory} memory
+ * @property {() => void} _initialize
+ * @property {() => number} [interface_version] missing from a module older than the interface
+ * @property {(seedHigh: number, seedLow: number, flags: number, width: number, height: number, density: number, insetTop: number, insetRight: number, insetBottom: number, insetLeft: number) => void} start
+ * @property {() => number} input_buffer
+ * @property {() => number} input_capacity
+ * @property {(count: number) => void} input
+ * @property {(now: number, inputCount: number) => number} frame
+ * @property {(width: number, height: number, density: number, top: number, right: number, bottom: number, left: number) => void} resize
+ * @property {(inputCount: number) => void} hidden
+ * @property {() => void} storage_changed
+ * @property {(online: number) => void} set_online
+ * @property {() => void} redraw
+ * @property {() => number} [board_report] the test variant's only
+ */
+
+/**
+ * A screen the game can take: a size of zero is one (a hidden canvas has it), a density of zero
+ * is not.
+ * @param {Screen} screen
+ * @returns {boolean}
+ */
+function isScreen(screen) {
+  const { width, height, density, insets } = screen ?? {};
+  return isFiniteNumber(density) && density > 0
+    && [width, height, insets?.top, insets?.right, insets?.bottom, insets?.left].every((value) => isFiniteNumber(value) && value >= 0);
+}
+
+/**
+ * @param {BufferSource | Response} source the module's bytes, or a fetch Response for it
+ *   (compiled while it downloads)
+ * @param {import('./imports.js').PageParts} parts
+ * @param {(error: unknown) => void} onTrap
+ */
 export async function loadReactor(source, parts, onTrap) {
   const { imports, attach } = pageImports(parts);
   let result;
@@ -21,16 +69,18 @@ export async function loadReactor(source, parts, onTrap) {
       result = await WebAssembly.instantiate(await source.arrayBuffer(), imports);
     }
   } else {
-    result = await WebAssembly.instantiate(source, imports);
+    result = await WebAssembly.instantiate(/** @type {BufferSource} */ (source), imports);
   }
   attach(result.instance);
-  checkInterface(result.instance.exports);
-  result.instance.exports._initialize();
-  return new Reactor(result.instance.exports, onTrap);
+  const exports = /** @type {ModuleExports} */ (/** @type {unknown} */ (result.instance.exports));
+  checkInterface(exports);
+  exports._initialize();
+  return new Reactor(exports, onTrap);
 }
 
 // A page and a module from different builds (a stale cache, a half-updated site) would misread
 // each other's memory: refused before anything runs, naming both versions.
+/** @param {{ interface_version?: () => number }} exports */
 export function checkInterface(exports) {
   const version = typeof exports.interface_version === 'function' ? exports.interface_version() : 'none';
   if (version !== Interface.VERSION) {
@@ -39,13 +89,22 @@ export function checkInterface(exports) {
 }
 
 export class Reactor {
+  /** @type {ModuleExports} */
   #exports;
+  /** @type {(error: unknown) => void} */
   #onTrap;
   #stopped = false;
+  #started = false;
+  /** @type {number} */
   #input;
+  /** @type {number} */
   #capacity;
   #queued = 0;
 
+  /**
+   * @param {ModuleExports} exports
+   * @param {(error: unknown) => void} [onTrap]
+   */
   constructor(exports, onTrap = () => {}) {
     this.#exports = exports;
     this.#onTrap = onTrap;
@@ -63,6 +122,16 @@ export class Reactor {
     return typeof this.#exports.board_report === 'function';
   }
 
+  /** @param {string} what */
+  #checkStarted(what) {
+    hostCheck(this.#started, () => `${what} before the game started`);
+  }
+
+  /**
+   * @template T
+   * @param {(exports: ModuleExports) => T} body
+   * @returns {T | undefined}
+   */
   #call(body) {
     if (this.#stopped) return undefined;
     try {
@@ -74,8 +143,15 @@ export class Reactor {
     }
   }
 
-  // `seed` a BigInt; `screen` as measured by screen.js, insets and all.
+  /**
+   * @param {StartOptions} options `seed` a BigInt from 0 to 2^64 - 1
+   * @param {Screen} screen as measured by screen.js, insets and all
+   */
   start({ seed, offline, reducedMotion }, screen) {
+    hostCheck(!this.#started, () => 'the game was started twice');
+    hostCheck(typeof seed === 'bigint' && seed >= 0n && seed <= LARGEST_SEED, () => `the seed ${String(seed)} is no whole number from 0 to 2^64 - 1`);
+    hostCheck(isScreen(screen), () => `the screen ${JSON.stringify(screen)} has a size or inset below zero or no density`);
+    this.#started = true;
     const flags = (offline ? StartFlag.OFFLINE : 0) | (reducedMotion ? StartFlag.REDUCED_MOTION : 0);
     const { width, height, density, insets } = screen;
     this.#call((e) =>
@@ -83,8 +159,17 @@ export class Reactor {
     );
   }
 
-  // One event for the next frame, in CSS pixels; a full queue goes over to the module early.
+  /**
+   * One event for the next frame, in CSS pixels; a full queue goes over to the module early.
+   * @param {number} kind one of Input (a test hands in others to see the game refuse them)
+   * @param {number} [pointer]
+   * @param {number} [x]
+   * @param {number} [y]
+   */
   queue(kind, pointer = 0, x = 0, y = 0) {
+    this.#checkStarted('input queued');
+    hostCheck(Number.isInteger(kind) && kind >= 0 && kind <= 0xffffffff, () => `the input kind ${kind} is no 32-bit whole number`);
+    hostCheck(Number.isInteger(pointer) && isFiniteNumber(x) && isFiniteNumber(y), () => `input at pointer ${pointer}, (${x}, ${y}) is not a whole pointer id at a finite point`);
     this.#call((e) => {
       if (this.#queued === this.#capacity) {
         e.input(this.#queued);
@@ -99,9 +184,15 @@ export class Reactor {
     });
   }
 
-  // Runs a frame at `now` (performance.now()): { wake, waitMs, quit, list } with `list` the
-  // DrawList to paint, or null when the picture on the page stays as it is.
+  /**
+   * Runs a frame at `now` (performance.now()): `list` is the DrawList to paint, or null when the
+   * picture on the page stays as it is; undefined once the module has stopped.
+   * @param {number} now
+   * @returns {FrameOutcome | undefined}
+   */
   frame(now) {
+    this.#checkStarted('a frame');
+    hostCheck(isFiniteNumber(now), () => `a frame at ${now}`);
     return this.#call((e) => {
       const pointer = e.frame(now, this.#queued);
       this.#queued = 0;
@@ -116,13 +207,17 @@ export class Reactor {
     });
   }
 
+  /** @param {Screen} screen */
   resize(screen) {
+    this.#checkStarted('a resize');
+    hostCheck(isScreen(screen), () => `the screen ${JSON.stringify(screen)} has a size or inset below zero or no density`);
     const { width, height, density, insets } = screen;
     this.#call((e) => e.resize(width, height, density, insets.top, insets.right, insets.bottom, insets.left));
   }
 
   // The page went out of sight: the events queued so far go first, then the touch ends.
   hidden() {
+    this.#checkStarted('hiding the page');
     this.#call((e) => {
       e.hidden(this.#queued);
       this.#queued = 0;
@@ -130,22 +225,29 @@ export class Reactor {
   }
 
   storageChanged() {
+    this.#checkStarted('a storage change');
     this.#call((e) => e.storage_changed());
   }
 
+  /** @param {boolean} online */
   setOnline(online) {
+    this.#checkStarted('going online or offline');
     this.#call((e) => e.set_online(online ? 1 : 0));
   }
 
   redraw() {
+    this.#checkStarted('a redraw');
     this.#call((e) => e.redraw());
   }
 
-  // The board report of the test variant (tests/app/web/board_report.h); null from the player's.
+  /**
+   * The board report of the test variant (tests/app/web/board_report.h); null from the player's.
+   * @returns {any}
+   */
   boardReport() {
     if (!this.testVariant) return null;
     return this.#call((e) => {
-      const pointer = e.board_report();
+      const pointer = /** @type {() => number} */ (e.board_report)();
       const bytes = new Uint8Array(e.memory.buffer, pointer);
       const text = new TextDecoder().decode(bytes.subarray(0, bytes.indexOf(0)));
       return text === '' ? null : JSON.parse(text);

@@ -1,3 +1,4 @@
+// @ts-check
 // Writes web/host/page_interface.js, the page's copy of every value it shares with the module,
 // from the one C++ header that declares them (src/backends/web/page_interface.h).
 //   node web/tools/page_interface.mjs           write it
@@ -16,38 +17,56 @@ const GROUP_CLOSE = /^\}  \/\/ namespace ([a-z][a-z0-9_]*)$/;
 const CONSTANT = /^inline constexpr int32_t k([A-Z][A-Za-z0-9]*) = (-?[0-9]+);(?:\s+\/\/.*)?$/;
 const IGNORED = /^(?:$|\/\/|#pragma once$|#include <cstdint>$|namespace twofold::page \{$|\}  \/\/ namespace twofold::page$)/;
 
+/** @typedef {{ name: string, constants: [string, number][] }} Group */
+
 // input_kind: InputKind; kNextFrame: NEXT_FRAME.
+/** @param {string} name */
 const groupName = (name) => name.split('_').map((word) => word[0].toUpperCase() + word.slice(1)).join('');
+/** @param {string} name */
 const constantName = (name) =>
   name.replace(/([a-z0-9])([A-Z])/g, '$1_$2').replace(/([A-Z])([A-Z][a-z])/g, '$1_$2').toUpperCase();
 
 // The groups of the header in order, each { name, constants: [[name, value]] }; a line of any
 // other form is an error naming it, so the header cannot drift from what the page gets.
+/**
+ * @param {string} text
+ * @param {string} [file]
+ * @returns {Group[]}
+ */
 export function parseHeader(text, file = HEADER) {
+  /** @type {Group[]} */
   const groups = [];
+  /** @type {Group | null} */
   let group = null;
-  text.split('\n').forEach((raw, index) => {
+  for (const [index, raw] of text.split('\n').entries()) {
     const line = raw.trim();
+    /**
+     * @param {string} why
+     * @returns {never}
+     */
     const fail = (why) => {
       throw new Error(`${file}:${index + 1}: ${why}: ${line}`);
     };
+    /** @type {RegExpExecArray | null} */
     let match;
     if ((match = GROUP_OPEN.exec(line))) {
       if (group) fail('a group inside a group');
-      if (groups.some((other) => other.name === match[1])) fail('a group declared twice');
-      group = { name: match[1], constants: [] };
+      const name = match[1];
+      if (groups.some((other) => other.name === name)) fail('a group declared twice');
+      group = { name, constants: [] };
       groups.push(group);
     } else if ((match = GROUP_CLOSE.exec(line))) {
       if (!group || group.name !== match[1]) fail('a group closed that is not open');
       group = null;
     } else if ((match = CONSTANT.exec(line))) {
       if (!group) fail('a value outside a group');
-      if (group.constants.some(([name]) => name === match[1])) fail('a value declared twice in its group');
-      group.constants.push([match[1], Number(match[2])]);
+      const [, name, value] = match;
+      if (group.constants.some(([other]) => other === name)) fail('a value declared twice in its group');
+      group.constants.push([name, Number(value)]);
     } else if (!IGNORED.test(line)) {
       fail('not a form the page interface tool reads');
     }
-  });
+  }
   if (group) throw new Error(`${file}: group ${group.name} is never closed`);
   if (!groups.some((g) => g.name === 'interface' && g.constants.some(([name]) => name === 'Version'))) {
     throw new Error(`${file}: no interface::kVersion`);
@@ -55,11 +74,12 @@ export function parseHeader(text, file = HEADER) {
   return groups;
 }
 
+/** @param {Group[]} groups */
 export function moduleText(groups) {
   const lines = [
+    '// @ts-check',
     `// Generated from ${HEADER} by web/tools/page_interface.mjs: do not edit. Run`,
     '// `node web/tools/page_interface.mjs` after changing the header; the tests fail while this is stale.',
-    '// @ts-check',
   ];
   for (const { name, constants } of groups) {
     const fields = constants.map(([key, value]) => `  ${constantName(key)}: ${value},`);
@@ -68,6 +88,7 @@ export function moduleText(groups) {
   return `${lines.join('\n')}\n`;
 }
 
+/** @param {string[]} args */
 function main(args) {
   const check = args.includes('--check');
   const unknown = args.filter((arg) => arg !== '--check');
