@@ -108,6 +108,8 @@ const Flag kFlags[] = {
        o.darkTheme = v == "dark";
        return {};
      }},
+    {"--restore", "FILE", SetText<&CommandLineOptions::restorePath>},
+    {"--save-run", "FILE", SetText<&CommandLineOptions::saveRunPath>},
 };
 
 // The flag named by `name`: its full name, or -h for --help.
@@ -183,6 +185,8 @@ std::string UsageText() {
          "  --headless            run without a window, driven by a scenario script\n"
          "  --prefs PATH          keep best scores in the store at PATH (default: the player's data\n"
          "                        folder in a window, memory with --headless)\n"
+         "  --restore FILE        start from the run kept in FILE (see --save-run), not at the menu\n"
+         "  --save-run FILE       keep the run in FILE, written anew at every settled point\n"
          "  --seed N              seed the shared random generator\n"
          "  --theme dark|light    the colours to play in (default light)\n"
          "  --verbose             print the game's development log lines (game-over checks)\n"
