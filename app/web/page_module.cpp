@@ -10,6 +10,8 @@
 #include <memory>
 
 #include "assets/game_assets.h"
+#include "assets/theme.h"
+#include "assets/theme_switch.h"
 #include "backends/web/imported_page.h"
 #include "backends/web/page_interface.h"
 #include "backends/web/web_platform.h"
@@ -30,7 +32,9 @@ static_assert(sizeof(FrameResult) == result::kBytes && offsetof(FrameResult, wak
               offsetof(FrameResult, quit) == result::kQuitOffset &&
               offsetof(FrameResult, waitMs) == result::kWaitMsOffset &&
               offsetof(FrameResult, drawList) == result::kDrawListOffset &&
-              offsetof(FrameResult, drawListBytes) == result::kDrawListBytesOffset);
+              offsetof(FrameResult, drawListBytes) == result::kDrawListBytesOffset &&
+              offsetof(FrameResult, accessList) == result::kAccessListOffset &&
+              offsetof(FrameResult, accessListBytes) == result::kAccessListBytesOffset);
 
 // Events the page queues between two frames; more are handed over early with `input`.
 constexpr int32_t kInputCapacity = record::kCapacity;
@@ -70,7 +74,8 @@ extern "C" {
 TWOFOLD_PAGE_EXPORT(interface_version) int32_t twofold_interface_version() { return page::interface::kVersion; }
 
 // The game begins in the menu, on the page's screen. `flags` are page_interface.h's start_flag
-// bits: offline (the ad network fails every load), the player asked for less motion. The seed is
+// bits: offline (the ad network fails every load), the player asked for less motion, the page is
+// in dark colours. The seed is
 // seedHigh * 2^32 + seedLow.
 TWOFOLD_PAGE_EXPORT(start)
 void twofold_start(uint32_t seedHigh, uint32_t seedLow, uint32_t flags, float cssWidth, float cssHeight, float density,
@@ -81,6 +86,7 @@ void twofold_start(uint32_t seedHigh, uint32_t seedLow, uint32_t flags, float cs
   options.seed = static_cast<uint64_t>(seedHigh) << 32 | seedLow;
   options.offline = (flags & page::start_flag::kOffline) != 0;
   options.reducedMotion = (flags & page::start_flag::kReducedMotion) != 0;
+  theme::UseDarkTheme((flags & page::start_flag::kDarkTheme) != 0);
   module.platform = std::make_unique<WebPlatform>(
       module.page, options, ScreenOf(cssWidth, cssHeight, density, insetTop, insetRight, insetBottom, insetLeft));
   RegisterGameAssets(module.platform->GetEngine());
@@ -117,6 +123,10 @@ TWOFOLD_PAGE_EXPORT(hidden) void twofold_hidden(int32_t inputCount) {
 TWOFOLD_PAGE_EXPORT(storage_changed) void twofold_storage_changed() { PagePlatform().StorageChanged(); }
 TWOFOLD_PAGE_EXPORT(set_online) void twofold_set_online(int32_t online) { PagePlatform().SetOnline(online != 0); }
 TWOFOLD_PAGE_EXPORT(redraw) void twofold_redraw() { PagePlatform().Redraw(); }
+// The page's colour scheme changed: what is shown takes the other theme's colours at once.
+TWOFOLD_PAGE_EXPORT(set_theme) void twofold_set_theme(int32_t dark) {
+  SwitchTheme(PagePlatform().GetEngine(), dark != 0);
+}
 }  // extern "C"
 
 }  // namespace twofold

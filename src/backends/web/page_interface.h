@@ -5,8 +5,7 @@
 // differs. Keep to the form it reads: each group a namespace of
 //   inline constexpr int32_t kName = <decimal integer>;  // optional comment
 // lines, groups one level deep. A group becomes a frozen object (input_kind: InputKind), a name
-// its upper-case words (kNextFrame: NEXT_FRAME). New groups (hit regions and captions, spoken
-// texts, vibration, the run snapshot's imports, a store notice) go in the same form; a change to a
+// its upper-case words (kNextFrame: NEXT_FRAME). New groups (vibration, the run snapshot's imports, a store notice) go in the same form; a change to a
 // value or a layout raises kVersion, which the page compares with the module's at load.
 
 #include <cstdint>
@@ -27,6 +26,10 @@ inline constexpr int32_t kEscape = 4;
 inline constexpr int32_t kBack = 5;
 // A key the game reads; the pointer field holds its game_key.
 inline constexpr int32_t kKey = 6;
+// The page's copy of a button took the focus, or was pressed (a screen reader's activation):
+// the pointer field holds the button's index in the latest access list.
+inline constexpr int32_t kFocus = 7;
+inline constexpr int32_t kPress = 8;
 }  // namespace input_kind
 
 // What a key record asks of the game (the page reads the keyboard; the game says what each does).
@@ -68,18 +71,50 @@ inline constexpr int32_t kOffline = 1;
 inline constexpr int32_t kReducedMotion = 2;
 // Only the test variant of the module answers test queries.
 inline constexpr int32_t kTestQueries = 4;
+// The page is in dark colours (prefers-color-scheme: dark).
+inline constexpr int32_t kDarkTheme = 8;
 }  // namespace start_flag
 
 // What a frame returns: wake (u32), quit (u32, 1: the game asked to quit), wait in ms (f64), the
-// draw list's address (u32) and its length in bytes (u32, 0: nothing to draw).
+// draw list's address (u32) and its length in bytes (u32, 0: nothing to draw), the access list's
+// address (u32) and its length in bytes (u32, 0: what the page mirrors stays as it is).
 namespace frame_result {
-inline constexpr int32_t kBytes = 24;
+inline constexpr int32_t kBytes = 32;
 inline constexpr int32_t kWakeOffset = 0;
 inline constexpr int32_t kQuitOffset = 4;
 inline constexpr int32_t kWaitMsOffset = 8;
 inline constexpr int32_t kDrawListOffset = 16;
 inline constexpr int32_t kDrawListBytesOffset = 20;
+inline constexpr int32_t kAccessListOffset = 24;
+inline constexpr int32_t kAccessListBytesOffset = 28;
 }  // namespace frame_result
+
+// The access list (src/backends/web/access_list.h): what the page mirrors for assistive
+// technology. Its header, by word; text offsets count from the start of its text bytes.
+namespace access_header {
+inline constexpr int32_t kWords = 9;
+inline constexpr int32_t kButtons = 0;  // how many buttons follow
+inline constexpr int32_t kFocused = 1;  // the index of the focused one, -1: none
+inline constexpr int32_t kSaidOffset = 2;  // what to announce (empty: nothing new)
+inline constexpr int32_t kSaidLength = 3;
+inline constexpr int32_t kReadOutOffset = 4;  // the board row by row (empty: no board)
+inline constexpr int32_t kReadOutLength = 5;
+inline constexpr int32_t kDialogOffset = 6;  // the title of what covers the screen (an ad), or empty
+inline constexpr int32_t kDialogLength = 7;
+inline constexpr int32_t kTextStart = 8;  // where the text bytes start, in bytes from the list's start
+}  // namespace access_header
+
+// One button of the access list, by word, in reading order: its area in the page's CSS pixels
+// (floats) and its caption.
+namespace access_button {
+inline constexpr int32_t kWords = 6;
+inline constexpr int32_t kX = 0;
+inline constexpr int32_t kY = 1;
+inline constexpr int32_t kWidth = 2;
+inline constexpr int32_t kHeight = 3;
+inline constexpr int32_t kCaptionOffset = 4;
+inline constexpr int32_t kCaptionLength = 5;
+}  // namespace access_button
 
 // The draw list's header, by word (src/backends/web/draw_list.h has the whole layout).
 namespace draw_header {

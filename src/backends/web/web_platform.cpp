@@ -92,6 +92,12 @@ void WebPlatform::Route(const InputRecord& record) {
       // Alike: an interstitial on screen takes it and closes; otherwise the game gets Escape.
       router_.Back(ads_);
       return;
+    case InputKind::Focus:
+      router_.FocusAt(record.pointer, ShownFrame());
+      return;
+    case InputKind::Press:
+      router_.PressAt(record.pointer, ShownFrame(), ads_);
+      return;
     case InputKind::Key:
       TWOFOLD_CHECK(record.pointer >= 0 && record.pointer <= static_cast<int32_t>(GameKey::PressFocused),
                     "a key record with a key the game does not know");
@@ -110,6 +116,16 @@ const FrameResult& WebPlatform::Frame(double nowMs) {
   Speech& speech = engine_->Spoken();
   if (std::exchange(readBoard_, false) && !speech.ReadOut().empty()) speech.Say(speech.ReadOut());
   said_ = speech.TakeSaid();
+  AccessState access;
+  access.shown = &ShownFrame();
+  access.focused = router_.Focus().Focused();
+  access.said = &said_;
+  access.readOut = speech.ReadOut();
+  access.cssPerPixel = 1.0f / OutputOf(screen_).density;
+  if (accessList_.Write(access)) {
+    result_.accessList = accessList_.Words().data();
+    result_.accessListBytes = static_cast<uint32_t>(accessList_.Words().size_bytes());
+  }
   result_.quit = std::exchange(app_.quitRequested, false) ? 1 : 0;
   return result_;
 }

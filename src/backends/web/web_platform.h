@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "backends/standin_ads/standin_ad_network.h"
+#include "backends/web/access_list.h"
 #include "backends/web/browser_store.h"
 #include "backends/web/draw_list.h"
 #include "backends/web/page.h"
@@ -56,10 +57,14 @@ enum class InputKind : uint32_t {
   Escape = page::input_kind::kEscape,
   Back = page::input_kind::kBack,
   Key = page::input_kind::kKey,
+  Focus = page::input_kind::kFocus,
+  Press = page::input_kind::kPress,
 };
 struct InputRecord {
   uint32_t kind;
-  int32_t pointer;  // the pointer's id, for Down, Move and Up; for Key, the GameKey
+  // The pointer's id, for Down, Move and Up; for Key, the GameKey; for Focus and Press, the
+  // button's index in the latest access list.
+  int32_t pointer;
   float x;
   float y;
 };
@@ -79,6 +84,8 @@ struct FrameResult {
   double waitMs = 0.0;
   const uint32_t* drawList = nullptr;  // the draw list (draw_list.h), when there is something to draw
   uint32_t drawListBytes = 0;
+  const uint32_t* accessList = nullptr;  // the access list (access_list.h), when it changed
+  uint32_t accessListBytes = 0;
 };
 
 class WebPlatform final : private FrameBackend {
@@ -148,6 +155,7 @@ class WebPlatform final : private FrameBackend {
   std::unique_ptr<FrameDriver> driver_;
   FramePacer pacer_{false};
   DrawListWriter drawList_;
+  AccessListWriter accessList_;
   double nowMs_ = 0.0;  // the frame now running began then
   FrameResult result_;
   bool readBoard_ = false;

@@ -89,12 +89,12 @@ void AppendInterstitial(DrawFrame& frame, Emitter& emit, const CanvasLayout& lay
   emit.Fill(whole, look::kDim);
   const Vec2 card = layout.ToPixels(layout.Place(CanvasSpace::kReferenceSize * 0.5f, Anchor::Middle));
   emit.Rect(card, {440.0f, 600.0f}, 28.0f, look::kCardFill);
-  emit.Text({card.x, card.y - 232.0f * scale}, "Advertisement", 36.0f, look::kTitle);
+  emit.Text({card.x, card.y - 232.0f * scale}, kInterstitialTitle, 36.0f, look::kTitle);
   emit.Rect({card.x, card.y - 20.0f * scale}, {360.0f, 300.0f}, 18.0f, look::kPictureFill);
   emit.Text({card.x, card.y - 20.0f * scale}, "Your ad here", 30.0f, look::kCaption);
   const Vec2 close{card.x, card.y + 220.0f * scale};
   frame.interstitialClose = emit.Rect(close, {220.0f, 76.0f}, 18.0f, look::kCloseFill);
-  emit.Text(close, "Close", 30.0f, look::kCloseText);
+  emit.Text(close, kInterstitialClose, 30.0f, look::kCloseText);
   frame.interstitial = true;
   emit.Block(whole);
 }

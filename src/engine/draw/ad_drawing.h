@@ -9,6 +9,10 @@ namespace twofold {
 // The stand-in ads above the game: the banner strip along the bottom edge of the safe area, across
 // the screen's whole width, once its load has finished; a shown interstitial as a card over the
 // dimmed screen with a close button. Both stop taps from reaching the game beneath.
+// What the interstitial says: its title, and its close button's caption.
+inline constexpr const char* kInterstitialTitle = "Advertisement";
+inline constexpr const char* kInterstitialClose = "Close";
+
 void AppendAdOverlay(DrawFrame& frame, AdOverlay& overlay, const CanvasLayout& layout);
 
 }  // namespace twofold

@@ -21,6 +21,11 @@ class FocusRing {
  public:
   // Tab (+1) or Shift+Tab (-1): the next or previous shown button, round the end.
   void Step(const DrawFrame& shown, int step);
+  // Straight to `button`, shown on the frame it was picked from.
+  void FocusOn(Ref<Button> button) {
+    active_ = true;
+    focused_ = button;
+  }
   // After each frame is built: keeps the focus on a shown button.
   void Follow(const DrawFrame& shown);
   Ref<Button> Focused() const { return focused_; }

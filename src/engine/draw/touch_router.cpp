@@ -97,6 +97,24 @@ KeyResult TouchRouter::Key(GameKey key, const DrawFrame& shown, const AdOverlay&
   return KeyResult::Nothing;
 }
 
+bool TouchRouter::FocusAt(int index, const DrawFrame& shown) {
+  const std::vector<ShownButton> buttons = ShownButtons(shown);
+  if (index < 0 || static_cast<size_t>(index) >= buttons.size()) return false;
+  focus_.FocusOn(buttons[static_cast<size_t>(index)].button);
+  return true;
+}
+
+bool TouchRouter::PressAt(int index, const DrawFrame& shown, AdOverlay& overlay) {
+  if (first_) return false;
+  if (overlay.InterstitialShowing()) {
+    if (index != 0 || !shown.interstitial) return false;
+    overlay.CloseInterstitial();
+    return true;
+  }
+  if (FocusAt(index, shown)) Key(GameKey::PressFocused, shown, overlay);
+  return false;
+}
+
 void TouchRouter::Cancel() {
   touches_.Cancel();
   first_.reset();

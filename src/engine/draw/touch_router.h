@@ -42,6 +42,13 @@ class TouchRouter {
   // button they name; Tab moves the focus ring and Enter presses the focused button, each as a tap
   // on it would. A key does nothing while a finger is down or an interstitial covers the screen.
   KeyResult Key(GameKey key, const DrawFrame& shown, const AdOverlay& overlay);
+  // A button named by its place among ShownButtons(shown) (a page's copy of it was focused or
+  // activated): the focus ring goes to it; a press also presses it as Enter would. While an
+  // interstitial covers the screen its close button is the only one, and a press closes it as a
+  // tap on it would: true then, since the picture must be drawn again.
+  // FocusAt is false when no such button is shown.
+  bool FocusAt(int index, const DrawFrame& shown);
+  bool PressAt(int index, const DrawFrame& shown, AdOverlay& overlay);
   FocusRing& Focus() { return focus_; }
   const FocusRing& Focus() const { return focus_; }
 
