@@ -14,6 +14,8 @@ export const InputKind = Object.freeze({
   ESCAPE: 4,
   BACK: 5,
   KEY: 6,
+  FOCUS: 7,
+  PRESS: 8,
 });
 
 export const GameKey = Object.freeze({
@@ -48,15 +50,41 @@ export const StartFlag = Object.freeze({
   OFFLINE: 1,
   REDUCED_MOTION: 2,
   TEST_QUERIES: 4,
+  DARK_THEME: 8,
 });
 
 export const FrameResult = Object.freeze({
-  BYTES: 24,
+  BYTES: 32,
   WAKE_OFFSET: 0,
   QUIT_OFFSET: 4,
   WAIT_MS_OFFSET: 8,
   DRAW_LIST_OFFSET: 16,
   DRAW_LIST_BYTES_OFFSET: 20,
+  ACCESS_LIST_OFFSET: 24,
+  ACCESS_LIST_BYTES_OFFSET: 28,
+});
+
+export const AccessHeader = Object.freeze({
+  WORDS: 9,
+  BUTTONS: 0,
+  FOCUSED: 1,
+  SAID_OFFSET: 2,
+  SAID_LENGTH: 3,
+  READ_OUT_OFFSET: 4,
+  READ_OUT_LENGTH: 5,
+  DIALOG_OFFSET: 6,
+  DIALOG_LENGTH: 7,
+  TEXT_START: 8,
+});
+
+export const AccessButton = Object.freeze({
+  WORDS: 6,
+  X: 0,
+  Y: 1,
+  WIDTH: 2,
+  HEIGHT: 3,
+  CAPTION_OFFSET: 4,
+  CAPTION_LENGTH: 5,
 });
 
 export const DrawHeader = Object.freeze({

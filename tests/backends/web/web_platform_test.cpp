@@ -5,10 +5,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "backends/web/fake_page.h"
+#include "backends/web/page_interface.h"
 #include "engine/button.h"
 #include "engine/draw/sleep_rule.h"
 #include "engine/drawables.h"
@@ -85,7 +88,7 @@ class WebPlatformTest : public ::testing::Test {
     SceneObject& button = canvas.CreateChild("Play");
     button.SetLocalPosition({270.0f, 480.0f, 0.0f});
     button.Add<RoundedRect>(Vec2{200.0f, 100.0f}, Color{96, 122, 128}, 12.0f);
-    button.Add<Button>("_Play", [this] { ++presses; });
+    button.Add<Button>("_Play", [this] { ++presses; }).caption = "Play";
     SceneObject& tile = canvas.CreateChild("Tile");
     tile.SetLocalPosition({60.0f, 200.0f, 0.0f});
     tile.Add<RoundedRect>(Vec2{50.0f, 50.0f}, Color{238, 228, 218}, 6.0f);
@@ -126,6 +129,91 @@ TEST_F(WebPlatformTest, ATapInCssPixelsPressesTheButtonUnderItAndOneBesideItDoes
   EXPECT_EQ(presses, 1);
   Queue(InputKind::Down, 195.0f, 500.0f);
   Queue(InputKind::Up, 195.0f, 500.0f);
+  FramesUntilQuiet();
+  EXPECT_EQ(presses, 1);
+}
+
+// The access list as the page reads it.
+struct AccessButton {
+  float x, y, w, h;
+  std::string caption;
+};
+struct AccessList {
+  std::vector<AccessButton> buttons;
+  int focused = -1;
+  std::string said, readOut, dialog;
+};
+AccessList Read(const FrameResult& result) {
+  namespace header = page::access_header;
+  namespace entry = page::access_button;
+  const uint32_t* words = result.accessList;
+  const char* text = reinterpret_cast<const char*>(words) + words[header::kTextStart];
+  const auto textAt = [&](int offset, int length) { return std::string(text + words[offset], words[length]); };
+  const auto real = [&](size_t at) {
+    float value = 0.0f;
+    std::memcpy(&value, &words[at], sizeof value);
+    return value;
+  };
+  AccessList list;
+  list.focused = static_cast<int32_t>(words[header::kFocused]);
+  for (uint32_t i = 0; i < words[header::kButtons]; ++i) {
+    const size_t at = header::kWords + i * entry::kWords;
+    list.buttons.push_back({real(at + entry::kX), real(at + entry::kY), real(at + entry::kWidth),
+                            real(at + entry::kHeight),
+                            std::string(text + words[at + entry::kCaptionOffset], words[at + entry::kCaptionLength])});
+  }
+  list.said = textAt(header::kSaidOffset, header::kSaidLength);
+  list.readOut = textAt(header::kReadOutOffset, header::kReadOutLength);
+  list.dialog = textAt(header::kDialogOffset, header::kDialogLength);
+  return list;
+}
+
+TEST_F(WebPlatformTest, TheAccessListNamesTheShownButtonWhereItLiesAndComesOnlyWhenItChanges) {
+  const FrameResult& first = Frame();
+  ASSERT_GT(first.accessListBytes, 0u);
+  const AccessList list = Read(first);
+  ASSERT_EQ(list.buttons.size(), 1u);
+  EXPECT_EQ(list.buttons[0].caption, "Play");
+  // 200 x 100 canvas units at 390 / 540 CSS pixels each, round the middle of the screen.
+  EXPECT_NEAR(list.buttons[0].w, 200.0f * 390.0f / 540.0f, 0.5f);
+  EXPECT_NEAR(list.buttons[0].h, 100.0f * 390.0f / 540.0f, 0.5f);
+  EXPECT_NEAR(list.buttons[0].x + list.buttons[0].w / 2.0f, 195.0f, 0.5f);
+  EXPECT_NEAR(list.buttons[0].y + list.buttons[0].h / 2.0f, 422.0f, 0.5f);
+  EXPECT_EQ(list.focused, -1) << "nothing is focused before the keyboard is used";
+  EXPECT_EQ(list.said, "");
+  EXPECT_EQ(list.dialog, "");
+  EXPECT_EQ(Frame().accessListBytes, 0u) << "nothing changed";
+
+  platform.GetEngine().Spoken().Say("Moved left.");
+  platform.GetEngine().Spoken().Say("Score 4.");
+  const FrameResult& said = Frame();
+  ASSERT_GT(said.accessListBytes, 0u);
+  EXPECT_EQ(Read(said).said, "Moved left. Score 4.");
+  EXPECT_EQ(Read(Frame()).said, "") << "said once";
+  EXPECT_EQ(Frame().accessListBytes, 0u);
+}
+
+TEST_F(WebPlatformTest, FocusAndPressRecordsFocusThePageCopysButtonAndPressItOnce) {
+  Frame();
+  Queue(InputKind::Focus, 0.0f, 0.0f, 0);
+  const FrameResult& focused = Frame();
+  ASSERT_GT(focused.accessListBytes, 0u);
+  EXPECT_EQ(Read(focused).focused, 0);
+  EXPECT_EQ(presses, 0);
+  Queue(InputKind::Press, 0.0f, 0.0f, 0);
+  FramesUntilQuiet();
+  EXPECT_EQ(presses, 1);
+  // No such button: nothing happens.
+  for (const int32_t index : {1, -1, 1000}) {
+    Queue(InputKind::Press, 0.0f, 0.0f, index);
+    Queue(InputKind::Focus, 0.0f, 0.0f, index);
+    FramesUntilQuiet();
+  }
+  EXPECT_EQ(presses, 1);
+  // A press while a finger is down is a key while a touch is in progress: ignored.
+  Queue(InputKind::Down, 100.0f, 300.0f);
+  Queue(InputKind::Press, 0.0f, 0.0f, 0);
+  Queue(InputKind::Up, 100.0f, 300.0f);
   FramesUntilQuiet();
   EXPECT_EQ(presses, 1);
 }
@@ -231,8 +319,14 @@ TEST_F(WebPlatformTest, ABannerLoadFallingDueWakesThePageAtItsTimeAndAnInterstit
   Queue(InputKind::Down, 100.0f, 300.0f);
   Frame();
   asker.interstitial->Show();
-  Frame();
+  const FrameResult& covered = Frame();
   ASSERT_TRUE(platform.Ads().InterstitialShowing());
+  // The page mirrors it as a dialog whose one button is its close.
+  ASSERT_GT(covered.accessListBytes, 0u);
+  const AccessList list = Read(covered);
+  EXPECT_EQ(list.dialog, "Advertisement");
+  ASSERT_EQ(list.buttons.size(), 1u);
+  EXPECT_EQ(list.buttons[0].caption, "Close");
   Queue(InputKind::Back);
   Frame();
   EXPECT_FALSE(platform.Ads().InterstitialShowing());
@@ -241,6 +335,26 @@ TEST_F(WebPlatformTest, ABannerLoadFallingDueWakesThePageAtItsTimeAndAnInterstit
   EXPECT_FALSE(escapeSeen) << "closing the interstitial took the Back";
   EXPECT_EQ(watch->frames.back().firstTouchPhase, TouchPhase::Cancelled)
       << "the interstitial ended the touch in progress";
+}
+
+TEST_F(WebPlatformTest, APressOnTheInterstitialsCopyOfItsCloseClosesItAsATapWould) {
+  AdAsker& asker = platform.GetEngine().CreateObject("Ads").Add<AdAsker>();
+  Frame();
+  page.nowMs += 2000.0;
+  Frame();
+  asker.interstitial->Show();
+  Frame();
+  ASSERT_TRUE(platform.Ads().InterstitialShowing());
+  Queue(InputKind::Press, 0.0f, 0.0f, 1);  // no such button
+  Frame();
+  EXPECT_TRUE(platform.Ads().InterstitialShowing());
+  Queue(InputKind::Press, 0.0f, 0.0f, 0);
+  const FrameResult& after = Frame();
+  EXPECT_FALSE(platform.Ads().InterstitialShowing());
+  EXPECT_EQ(presses, 0);
+  ASSERT_GT(after.accessListBytes, 0u);
+  EXPECT_EQ(Read(after).dialog, "");
+  EXPECT_EQ(Read(after).buttons.size(), 1u);
 }
 
 TEST_F(WebPlatformTest, GoingOfflineFailsTheLoadsAskedForFromThenOnAndOnlineServesThemAgain) {
