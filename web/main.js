@@ -3,9 +3,11 @@
 // touches, keys, the screen, sound, storage and the network. No rule of the game is here; the
 // module holds them all.
 import { showFatal } from './fatal.js';
+import { AccessLayer } from './host/access_layer.js';
 import { BackButton } from './host/back_button.js';
 import { FrameLoop } from './host/frame_loop.js';
 import { setHostChecks } from './host/host_check.js';
+import { watchKeys } from './host/keyboard.js';
 import { watchNetwork } from './host/network.js';
 import { readOptions } from './host/options.js';
 import { Painter } from './host/painter.js';
@@ -41,6 +43,7 @@ async function start() {
     online: navigator.onLine,
     reducedMotion: matchMedia('(prefers-reduced-motion: reduce)').matches,
   });
+  const darkScheme = matchMedia('(prefers-color-scheme: dark)');
   const speaker = new Speaker();
   const parts = {
     storage: siteStorage(),
@@ -61,12 +64,15 @@ async function start() {
   const painter = new Painter(canvas);
   /** @type {BackButton | null} */
   let back = null;
+  /** @type {AccessLayer | null} */
+  let access = null;
   let firstFrame = true;
   const loop = new FrameLoop((now) => {
     const result = reactor.frame(now);
     if (!result) return null;
     counts.frames += 1;
     if (result.list) painter.paint(result.list);
+    if (result.access) access?.apply(result.access);
     if (result.list && firstFrame) {
       firstFrame = false;
       performance.mark(FIRST_FRAME);
@@ -85,7 +91,21 @@ async function start() {
     wake();
   });
 
-  reactor.start(options, screenWatch.current);
+  reactor.start({ ...options, dark: darkScheme.matches }, screenWatch.current);
+  // The system's colour scheme changes the game's colours at once, mid-game as well.
+  darkScheme.addEventListener('change', () => {
+    reactor.setTheme(darkScheme.matches);
+    wake();
+  });
+  access = new AccessLayer({
+    layer: element('controls'),
+    said: element('said'),
+    readOut: element('board-text'),
+    reactor,
+    wake,
+    origin: () => screenWatch.current,
+  });
+  const layer = access;
   const backButton = new BackButton({ reactor, wake });
   back = backButton;
   watchPointers(canvas, {
@@ -98,6 +118,14 @@ async function start() {
     },
   });
   window.addEventListener('keydown', () => speaker.unlock());
+  watchKeys(window, {
+    reactor,
+    wake: () => {
+      backButton.activated();
+      wake();
+    },
+    onButton: () => layer.engaged,
+  });
   watchNetwork(reactor);
   watchStorage(reactor);
   // Only the test variant of the module has a hook to install.

@@ -50,7 +50,7 @@ test('a button held down is drawn pressed, and springs back once the finger slid
     await openGame(page, `${game.server.origin}/?seed=11&offline&test`);
     await untilQuiet(page);
     const [x, y] = (await board(page)).buttons.GamePlayer4x4;
-    const face = sourceColour('assets/theme.h', 'kConfirmButton');
+    const face = themeColour('confirmButton');
     // Beside the caption in the middle: the button's face.
     const facePoint = [x - 100, y];
     assert.ok(near(await pixel(page, ...facePoint), face), 'the button at rest');

@@ -26,10 +26,10 @@ after(async () => {
 });
 
 // The game's clear colour in the light palette, read from the theme header so the page follows the palette.
-async function clearColour() {
+async function clearColour(palette = 'kLight') {
   const theme = await readFile(path.join(REPO, 'src', 'assets', 'theme.h'), 'utf8');
-  const light = /kLight\{([^;]*)\};/.exec(theme)?.[1] ?? '';
-  const [, ...channels] = /\.clear = \{(\d+), (\d+), (\d+)\}/.exec(light) ?? [];
+  const colours = new RegExp(`${palette}\\{([^;]*)\\};`).exec(theme)?.[1] ?? '';
+  const [, ...channels] = /\.clear = \{(\d+), (\d+), (\d+)\}/.exec(colours) ?? [];
   return `#${channels.map((channel) => Number(channel).toString(16).padStart(2, '0')).join('')}`;
 }
 
@@ -110,6 +110,10 @@ test("the manifest, the page and its style sheet take their colours from the gam
   const css = await readFile(path.join(site.root, 'style.css'), 'utf8');
   assert.equal(manifest.background_color, clear, 'the splash screen is the colour of the first frame');
   assert.equal(manifest.theme_color, clear);
-  assert.equal(/<meta name="theme-color" content="([^"]+)">/.exec(html)?.[1], clear);
+  assert.equal(/<meta name="theme-color" media="\(prefers-color-scheme: light\)" content="([^"]+)">/.exec(html)?.[1], clear);
   assert.match(css, new RegExp(`background: ${clear};`), 'the page behind the canvas');
+  // The dark theme's first frame: the bar and the page behind the canvas follow the system's scheme.
+  const dark = await clearColour('kDark');
+  assert.equal(/<meta name="theme-color" media="\(prefers-color-scheme: dark\)" content="([^"]+)">/.exec(html)?.[1], dark);
+  assert.match(css, new RegExp(`@media \\(prefers-color-scheme: dark\\) \\{[^@]*background: ${dark};`), 'the dark page behind the canvas');
 });

@@ -33,7 +33,7 @@ test('the page declares its policy and phone viewport, and its files have the ty
   const viewport = meta('viewport', 'name').split(/,\s*/);
   for (const part of ['width=device-width', 'initial-scale=1', 'viewport-fit=cover']) assert.ok(viewport.includes(part), part);
   assert.match(html, /<script type="module" src="main\.js"><\/script>/);
-  assert.match(html, /<canvas id="game"><\/canvas>/);
+  assert.match(html, /<canvas id="game" role="img" aria-label="Twofold" aria-describedby="board-text"><\/canvas>/);
   assert.doesNotMatch(html, /<script(?![^>]*\ssrc=)[^>]*>/, 'a script without src would be inline');
   assert.doesNotMatch(html, /\son[a-z]+=/i, 'an event handler attribute is inline script');
 

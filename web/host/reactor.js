@@ -4,6 +4,7 @@
 // A trap in the module stops the game for good: `onTrap` hears of it once, and every call after
 // it does nothing. Every value both sides share comes from page_interface.js, written from the
 // module's header; a module that speaks another version of it is refused at load.
+import { readAccessList } from './access_list.js';
 import { DrawList } from './draw_list.js';
 import { hostCheck, isFiniteNumber } from './host_check.js';
 import { pageImports } from './imports.js';
@@ -16,9 +17,9 @@ const LARGEST_SEED = (1n << 64n) - 1n;
  * The screen as screen.js measures it, in CSS pixels.
  * @typedef {{ top: number, right: number, bottom: number, left: number }} Insets
  * @typedef {{ width: number, height: number, density: number, left: number, top: number, insets: Insets }} Screen
- * @typedef {{ seed: bigint, offline: boolean, reducedMotion: boolean, testQueries?: boolean }} StartOptions
+ * @typedef {{ seed: bigint, offline: boolean, reducedMotion: boolean, dark?: boolean, testQueries?: boolean }} StartOptions
  *   testQueries (?test) is the page's to act on, against the test variant only; the module gets no flag for it
- * @typedef {{ wake: number, quit: boolean, waitMs: number, list: DrawList | null }} FrameOutcome
+ * @typedef {{ wake: number, quit: boolean, waitMs: number, list: DrawList | null, access: import('./access_list.js').Access | null }} FrameOutcome
  */
 
 /**
@@ -37,6 +38,7 @@ const LARGEST_SEED = (1n << 64n) - 1n;
  * @property {() => void} storage_changed
  * @property {(online: number) => void} set_online
  * @property {() => void} redraw
+ * @property {(dark: number) => void} set_theme
  * @property {() => number} [board_report] the test variant's only
  */
 
@@ -147,12 +149,12 @@ export class Reactor {
    * @param {StartOptions} options `seed` a BigInt from 0 to 2^64 - 1
    * @param {Screen} screen as measured by screen.js, insets and all
    */
-  start({ seed, offline, reducedMotion }, screen) {
+  start({ seed, offline, reducedMotion, dark = false }, screen) {
     hostCheck(!this.#started, () => 'the game was started twice');
     hostCheck(typeof seed === 'bigint' && seed >= 0n && seed <= LARGEST_SEED, () => `the seed ${String(seed)} is no whole number from 0 to 2^64 - 1`);
     hostCheck(isScreen(screen), () => `the screen ${JSON.stringify(screen)} has a size or inset below zero or no density`);
     this.#started = true;
-    const flags = (offline ? StartFlag.OFFLINE : 0) | (reducedMotion ? StartFlag.REDUCED_MOTION : 0);
+    const flags = (offline ? StartFlag.OFFLINE : 0) | (reducedMotion ? StartFlag.REDUCED_MOTION : 0) | (dark ? StartFlag.DARK_THEME : 0);
     const { width, height, density, insets } = screen;
     this.#call((e) =>
       e.start(Number(seed >> 32n), Number(seed & 0xffffffffn), flags, width, height, density, insets.top, insets.right, insets.bottom, insets.left),
@@ -198,11 +200,13 @@ export class Reactor {
       this.#queued = 0;
       const view = new DataView(e.memory.buffer, pointer, FrameResult.BYTES);
       const bytes = view.getUint32(FrameResult.DRAW_LIST_BYTES_OFFSET, true);
+      const accessBytes = view.getUint32(FrameResult.ACCESS_LIST_BYTES_OFFSET, true);
       return {
         wake: view.getUint32(FrameResult.WAKE_OFFSET, true),
         quit: view.getUint32(FrameResult.QUIT_OFFSET, true) === 1,
         waitMs: view.getFloat64(FrameResult.WAIT_MS_OFFSET, true),
         list: bytes > 0 ? new DrawList(e.memory.buffer, view.getUint32(FrameResult.DRAW_LIST_OFFSET, true), bytes) : null,
+        access: accessBytes > 0 ? readAccessList(e.memory.buffer, view.getUint32(FrameResult.ACCESS_LIST_OFFSET, true), accessBytes) : null,
       };
     });
   }
@@ -238,6 +242,13 @@ export class Reactor {
   redraw() {
     this.#checkStarted('a redraw');
     this.#call((e) => e.redraw());
+  }
+
+  // The page's colour scheme changed: the game takes the other theme's colours.
+  /** @param {boolean} dark */
+  setTheme(dark) {
+    this.#checkStarted('a theme change');
+    this.#call((e) => e.set_theme(dark ? 1 : 0));
   }
 
   /**

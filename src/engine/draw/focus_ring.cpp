@@ -34,7 +34,19 @@ void FocusRing::Step(const DrawFrame& shown, int step) {
 void FocusRing::Follow(const DrawFrame& shown) {
   if (!active_) return;
   const std::vector<ShownButton> buttons = ShownButtons(shown);
-  if (focused_ && IsShown(buttons, focused_)) return;
+  for (const ShownButton& button : buttons) {
+    if (focused_ && button.button == focused_) {
+      focusedRect_ = button.rect;
+      return;
+    }
+  }
+  // A button put in the place of the focused one (a toggle's other state) takes the focus on.
+  for (const ShownButton& button : buttons) {
+    if (focused_ && button.rect == focusedRect_) {
+      focused_ = button.button;
+      return;
+    }
+  }
   // The latest earlier focus that is shown again takes it back.
   for (size_t i = earlier_.size(); i-- > 0;) {
     if (IsShown(buttons, earlier_[i])) {

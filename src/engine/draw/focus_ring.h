@@ -10,8 +10,9 @@ namespace twofold {
 
 // The button a keyboard player is on. Nothing is focused until Tab is first pressed, so a player
 // who only touches never sees a ring. Focus moves among the buttons a tap can reach, in reading
-// order; when the focused button leaves the screen (a panel came up over it, the scene changed)
-// focus goes to the first shown button, and comes back to the earlier one when that is shown
+// order; when the focused button leaves the screen, a button shown in its very place (a toggle's
+// other state) takes the focus on; otherwise (a panel came up over it, the scene changed) focus
+// goes to the first shown button, and comes back to the earlier one when that is shown
 // again (the panel closed).
 // Draws the ring round the focused button on top of the frame: a dark band inside a light one,
 // so it stands out on light and dark alike. Nothing while an interstitial covers the screen.
@@ -37,6 +38,7 @@ class FocusRing {
 
  private:
   Ref<Button> focused_;
+  PixelRect focusedRect_;  // where the focused button was last shown
   std::vector<Ref<Button>> earlier_;
   bool active_ = false;
 };

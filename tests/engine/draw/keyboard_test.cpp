@@ -196,5 +196,23 @@ TEST_F(KeyboardTest, FocusGoesIntoAPanelWhenItOpensAndBackWhenItCloses) {
   EXPECT_EQ(Focused(), "_CheckUndo");
 }
 
+// A toggle is two buttons in one place, one shown at a time: the focus stays where it was.
+TEST_F(KeyboardTest, AButtonShownInTheFocusedOnesPlaceTakesTheFocusOn) {
+  SceneObject* muted = &AddButton(Canvas(), "_PlaySoundAll", {460.0f, 756.0f}, {112.0f, 60.0f});
+  muted->SetActive(false);
+  Refresh();
+  router.FocusAt(3, shown);
+  Refresh();
+  EXPECT_EQ(Focused(), "_StopSoundAll");
+  engine.Find("_StopSoundAll")->SetActive(false);
+  muted->SetActive(true);
+  Refresh();
+  EXPECT_EQ(Focused(), "_PlaySoundAll");
+  // Out of range: the focus stays.
+  EXPECT_FALSE(router.FocusAt(4, shown));
+  EXPECT_FALSE(router.FocusAt(-1, shown));
+  EXPECT_EQ(Focused(), "_PlaySoundAll");
+}
+
 }  // namespace
 }  // namespace twofold
