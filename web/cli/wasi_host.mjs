@@ -7,9 +7,17 @@ import path from 'node:path';
 import crypto from 'node:crypto';
 import { errnoOf, Errno } from './wasi_errno.mjs';
 
-const FileType = { unknown: 0, characterDevice: 2, directory: 3, regularFile: 4, symbolicLink: 7 };
+const FileType = {
+  unknown: 0,
+  blockDevice: 1,
+  characterDevice: 2,
+  directory: 3,
+  regularFile: 4,
+  socketStream: 6,
+  symbolicLink: 7,
+};
 const OpenFlags = { create: 1, directory: 2, exclusive: 4, truncate: 8 };
-const FdFlags = { append: 1 };
+const FdFlags = { append: 1, nonblock: 4 };
 const Rights = { read: 1n << 1n, write: 1n << 6n };
 const allRights = (1n << 64n) - 1n;
 const Whence = { set: 0, current: 1, end: 2 };
@@ -27,6 +35,9 @@ function fileTypeOf(stats) {
   if (stats.isDirectory()) return FileType.directory;
   if (stats.isSymbolicLink()) return FileType.symbolicLink;
   if (stats.isCharacterDevice()) return FileType.characterDevice;
+  if (stats.isBlockDevice()) return FileType.blockDevice;
+  if (stats.isSocket()) return FileType.socketStream;
+  // A FIFO has no type of its own in WASI.
   return FileType.unknown;
 }
 
@@ -40,6 +51,7 @@ function nodeOpenFlags(oflags, rightsBase, fdflags) {
   if (oflags & OpenFlags.truncate) flags |= c.O_TRUNC;
   if (oflags & OpenFlags.directory) flags |= c.O_DIRECTORY;
   if (fdflags & FdFlags.append) flags |= c.O_APPEND;
+  if (fdflags & FdFlags.nonblock) flags |= c.O_NONBLOCK;
   return flags;
 }
 
@@ -198,6 +210,32 @@ export class WasiHost {
         throw new ModuleExit(code);
       },
       sched_yield() {
+        return Errno.success;
+      },
+      // Only clock subscriptions, which is all a sleep asks for: the module waits the shortest.
+      poll_oneoff(subscriptions, events, count, resultPointer) {
+        const view = host.view();
+        let shortestNs = null;
+        for (let i = 0; i < count; i++) {
+          const at = subscriptions + i * 48;
+          if (view.getUint8(at + 8) !== 0) return Errno.nosys;
+          let timeoutNs = view.getBigUint64(at + 24, true);
+          if (view.getUint16(at + 40, true) & 1) {
+            const now = view.getUint32(at + 16, true) === 0 ? BigInt(Date.now()) * 1000000n : process.hrtime.bigint();
+            timeoutNs = timeoutNs > now ? timeoutNs - now : 0n;
+          }
+          if (shortestNs === null || timeoutNs < shortestNs) shortestNs = timeoutNs;
+        }
+        if (shortestNs !== null && shortestNs > 0n) {
+          Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, Number(shortestNs / 1000000n) || 1);
+        }
+        for (let i = 0; i < count; i++) {
+          const at = events + i * 32;
+          view.setBigUint64(at, view.getBigUint64(subscriptions + i * 48, true), true);
+          view.setUint16(at + 8, Errno.success, true);
+          view.setUint8(at + 10, 0);
+        }
+        view.setUint32(resultPointer, count, true);
         return Errno.success;
       },
 
@@ -381,6 +419,16 @@ export class WasiHost {
         const target = host.resolve(dirFd, pathPointer, pathLength);
         if (target === null) return Errno.badf;
         return guard(() => fs.unlinkSync(target));
+      },
+      path_readlink(dirFd, pathPointer, pathLength, bufferPointer, bufferLength, resultPointer) {
+        const target = host.resolve(dirFd, pathPointer, pathLength);
+        if (target === null) return Errno.badf;
+        return guard(() => {
+          const link = Buffer.from(fs.readlinkSync(target));
+          const count = Math.min(link.length, bufferLength);
+          host.bytes(bufferPointer, count).set(link.subarray(0, count));
+          host.view().setUint32(resultPointer, count, true);
+        });
       },
       path_rename(fromDirFd, fromPointer, fromLength, toDirFd, toPointer, toLength) {
         const from = host.resolve(fromDirFd, fromPointer, fromLength);
