@@ -403,6 +403,19 @@ export class WasiHost {
           host.filestat(resultPointer, followLinks ? fs.statSync(target) : fs.lstatSync(target));
         });
       },
+      path_filestat_set_times(dirFd, lookupFlags, pathPointer, pathLength, atimeNs, mtimeNs, fstFlags) {
+        const target = host.resolve(dirFd, pathPointer, pathLength);
+        if (target === null) return Errno.badf;
+        return guard(() => {
+          const stats = fs.statSync(target);
+          const nowSeconds = Date.now() / 1000;
+          const pick = (given, now, ns, old) => (given ? Number(ns) / 1e9 : now ? nowSeconds : old / 1000);
+          const atime = pick(fstFlags & 1, fstFlags & 2, atimeNs, stats.atimeMs);
+          const mtime = pick(fstFlags & 4, fstFlags & 8, mtimeNs, stats.mtimeMs);
+          if (lookupFlags & 1) fs.utimesSync(target, atime, mtime);
+          else fs.lutimesSync(target, atime, mtime);
+        });
+      },
       path_create_directory(dirFd, pathPointer, pathLength) {
         const target = host.resolve(dirFd, pathPointer, pathLength);
         if (target === null) return Errno.badf;
@@ -419,6 +432,11 @@ export class WasiHost {
         const target = host.resolve(dirFd, pathPointer, pathLength);
         if (target === null) return Errno.badf;
         return guard(() => fs.unlinkSync(target));
+      },
+      path_symlink(oldPointer, oldLength, dirFd, newPointer, newLength) {
+        const link = host.resolve(dirFd, newPointer, newLength);
+        if (link === null) return Errno.badf;
+        return guard(() => fs.symlinkSync(host.text(oldPointer, oldLength), link));
       },
       path_readlink(dirFd, pathPointer, pathLength, bufferPointer, bufferLength, resultPointer) {
         const target = host.resolve(dirFd, pathPointer, pathLength);

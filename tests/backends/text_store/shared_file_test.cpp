@@ -6,11 +6,11 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 #if !defined(__wasi__)
+#include <signal.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #endif
@@ -78,6 +78,8 @@ TEST_F(FileStoreOpenWritesNothingTest, OpeningNeverReplacesTheFileAndRemovesOnly
   EXPECT_THAT(messages, IsEmpty());
 }
 
+#if !defined(__wasi__)
+// WASI has no file modes.
 TEST_F(FileStoreOpenWritesNothingTest, AFolderThatCannotBeWrittenShowsTheValuesAndSavesNothing) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes every folder";
   WriteBytes(path, "HighScore4x4 2048\n");
@@ -92,7 +94,6 @@ TEST_F(FileStoreOpenWritesNothingTest, AFolderThatCannotBeWrittenShowsTheValuesA
   EXPECT_THAT(messages[0], HasSubstr("cannot be written"));
 }
 
-#if !defined(__wasi__)
 // Each child raises its own values of the four keys, many times over, while the others do the same.
 void RunAtOnce(const std::string& path, int runs, int raisesEach) {
   std::vector<pid_t> children;
