@@ -3,7 +3,7 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -55,4 +55,86 @@ test('a store that is no store file is set aside and the run goes on', (t) => {
     + 'it was kept as "prefs.txt.corrupt-1" and a fresh store was started.\n');
   assert.deepEqual(fs.readFileSync(path.join(folder, 'prefs.txt.corrupt-1')), spoiled);
   assert.match(run.stdout, /HighScore4x4=512\n$/);
+});
+
+
+function runAsync(folder, args) {
+  return new Promise((resolve) => {
+    const child = spawn(process.execPath, [cli, ...args], { cwd: folder });
+    let stderr = '';
+    child.stderr.on('data', (chunk) => { stderr += chunk; });
+    child.on('close', (status) => resolve({ status, stderr }));
+  });
+}
+
+// Each run raises one key to its own value; the key's final value must be the largest any run wrote.
+async function runsAtOnce(folder, runs) {
+  const keys = ['HighScore3x3', 'HighScore3x4', 'HighScore4x3', 'HighScore4x4'];
+  const scripts = [];
+  for (let run = 0; run < runs; run++) {
+    const tiles = [];
+    const value = 2 ** (2 + run);
+    const key = keys[run % keys.length];
+    const scene = `Grid${key.slice(-3)}`;
+    tiles.push(`scene ${scene}`, 'settle', 'clear', `tile 0 0 ${value / 2}`, `tile 1 0 ${value / 2}`, 'swipe left',
+      'settle', '');
+    const file = path.join(folder, `run${run}.txt`);
+    fs.writeFileSync(file, tiles.join('\n'));
+    scripts.push({ file, key, value });
+  }
+  const results = await Promise.all(scripts.map(({ file }) => runAsync(folder, ['--headless', '--script', file,
+    '--prefs', 'prefs.txt'])));
+  for (const result of results) assert.equal(result.status, 0, result.stderr);
+  const text = fs.existsSync(path.join(folder, 'prefs.txt')) ? fs.readFileSync(path.join(folder, 'prefs.txt'), 'utf8')
+    : '';
+  const stored = Object.fromEntries(text.split('\n').filter(Boolean).map((line) => line.split(' ')));
+  const largest = {};
+  for (const { key, value } of scripts) largest[key] = Math.max(largest[key] ?? 0, value);
+  return Object.entries(largest).every(([key, value]) => Number(stored[key]) === value) ? null : text;
+}
+
+for (const runs of [2, 12]) {
+  test(`${runs} runs at once on one store file keep every key at the largest value any run wrote`, async (t) => {
+    for (let round = 0; round < 3; round++) {
+      const folder = scratchFolder(t);
+      const wrong = await runsAtOnce(folder, runs);
+      assert.equal(wrong, null, `round ${round}: ${wrong}`);
+      assert.deepEqual(fs.readdirSync(folder).filter((name) => name.startsWith('prefs.txt.')), [],
+        'a temporary file was left behind');
+    }
+  });
+}
+
+test('a FIFO, a folder or a path under a file plays without saving, with one message, and is left as it was',
+  (t) => {
+    const folder = scratchFolder(t);
+    fs.writeFileSync(path.join(folder, 'merge.txt'), mergeTo512);
+    fs.mkdirSync(path.join(folder, 'folder'));
+    fs.writeFileSync(path.join(folder, 'file'), 'HighScore4x4 4\n');
+    const fifo = spawnSync('mkfifo', [path.join(folder, 'fifo')]);
+    const cases = [['folder', 'it is a folder, not a regular file'], ['file/prefs.txt', 'Not a directory']];
+    if (fifo.status === 0) cases.push(['fifo', 'it is not a regular file']);
+    for (const [store, said] of cases) {
+      const run = spawnSync(process.execPath, [cli, '--headless', '--script', 'merge.txt', '--prefs', store],
+        { cwd: folder, encoding: 'utf8', timeout: 20000 });
+      assert.equal(run.status, 0, `${store}: ${run.stderr} ${run.error ?? ''}`);
+      assert.match(run.stderr, new RegExp(`^twofold: The preferences file "${store}" cannot be opened \\(.*${said}`),
+        store);
+      assert.equal(run.stderr.split('\n').length, 2, run.stderr);
+      assert.match(run.stdout, /HighScore4x4=512\n$/);
+    }
+    assert.equal(fs.readFileSync(path.join(folder, 'file'), 'utf8'), 'HighScore4x4 4\n');
+    if (fifo.status === 0) assert.ok(fs.lstatSync(path.join(folder, 'fifo')).isFIFO());
+  });
+
+test('a symlink as the store is followed: its target is replaced, never the link', (t) => {
+  const folder = scratchFolder(t);
+  fs.writeFileSync(path.join(folder, 'merge.txt'), mergeTo512);
+  fs.mkdirSync(path.join(folder, 'real'));
+  fs.writeFileSync(path.join(folder, 'real', 'prefs.txt'), 'HighScore3x3 8\n');
+  fs.symlinkSync('real/prefs.txt', path.join(folder, 'prefs.txt'));
+  const run = runIn(folder, ['--headless', '--script', 'merge.txt', '--prefs', 'prefs.txt']);
+  assert.equal(run.stderr, '');
+  assert.ok(fs.lstatSync(path.join(folder, 'prefs.txt')).isSymbolicLink());
+  assert.equal(fs.readFileSync(path.join(folder, 'real', 'prefs.txt'), 'utf8'), 'HighScore3x3 8\nHighScore4x4 512\n');
 });
