@@ -67,38 +67,37 @@ function runAsync(folder, args) {
   });
 }
 
-// Each run raises one key to its own value; the key's final value must be the largest any run wrote.
+// Each run raises every key to its own value, one board size after another; each key's final value
+// must be the largest any run wrote. Returns the keys that end lower, with the file's text.
 async function runsAtOnce(folder, runs) {
   const keys = ['HighScore3x3', 'HighScore3x4', 'HighScore4x3', 'HighScore4x4'];
-  const scripts = [];
+  const runners = [];
   for (let run = 0; run < runs; run++) {
-    const tiles = [];
     const value = 2 ** (2 + run);
-    const key = keys[run % keys.length];
-    const scene = `Grid${key.slice(-3)}`;
-    tiles.push(`scene ${scene}`, 'settle', 'clear', `tile 0 0 ${value / 2}`, `tile 1 0 ${value / 2}`, 'swipe left',
-      'settle', '');
+    const lines = [];
+    for (const key of keys) {
+      lines.push(`scene Grid${key.slice(-3)}`, 'settle', 'clear', `tile 0 0 ${value / 2}`, `tile 1 0 ${value / 2}`,
+        'swipe left', 'settle');
+    }
     const file = path.join(folder, `run${run}.txt`);
-    fs.writeFileSync(file, tiles.join('\n'));
-    scripts.push({ file, key, value });
+    fs.writeFileSync(file, `${lines.join('\n')}\n`);
+    runners.push(runAsync(folder, ['--headless', '--script', file, '--prefs', 'prefs.txt']));
   }
-  const results = await Promise.all(scripts.map(({ file }) => runAsync(folder, ['--headless', '--script', file,
-    '--prefs', 'prefs.txt'])));
+  const results = await Promise.all(runners);
   for (const result of results) assert.equal(result.status, 0, result.stderr);
-  const text = fs.existsSync(path.join(folder, 'prefs.txt')) ? fs.readFileSync(path.join(folder, 'prefs.txt'), 'utf8')
-    : '';
+  const store = path.join(folder, 'prefs.txt');
+  const text = fs.existsSync(store) ? fs.readFileSync(store, 'utf8') : '';
   const stored = Object.fromEntries(text.split('\n').filter(Boolean).map((line) => line.split(' ')));
-  const largest = {};
-  for (const { key, value } of scripts) largest[key] = Math.max(largest[key] ?? 0, value);
-  return Object.entries(largest).every(([key, value]) => Number(stored[key]) === value) ? null : text;
+  const lower = keys.filter((key) => Number(stored[key]) !== 2 ** (1 + runs));
+  return { lower, text };
 }
 
 for (const runs of [2, 12]) {
   test(`${runs} runs at once on one store file keep every key at the largest value any run wrote`, async (t) => {
     for (let round = 0; round < 3; round++) {
       const folder = scratchFolder(t);
-      const wrong = await runsAtOnce(folder, runs);
-      assert.equal(wrong, null, `round ${round}: ${wrong}`);
+      const { lower, text } = await runsAtOnce(folder, runs);
+      assert.deepEqual(lower, [], `round ${round}:\n${text}`);
       assert.deepEqual(fs.readdirSync(folder).filter((name) => name.startsWith('prefs.txt.')), [],
         'a temporary file was left behind');
     }
