@@ -1,3 +1,4 @@
+// @ts-check
 // The node runner as a caller uses it: started in some folder, with relative paths.
 // Needs the WebAssembly build in TWOFOLD_WEB_DIR (default build/web): scripts/wasm.sh.
 
@@ -13,10 +14,15 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const webDir = process.env.TWOFOLD_WEB_DIR ?? path.resolve(here, '../../build/web');
 const cli = path.join(webDir, 'twofold-cli.mjs');
 
-function runIn(folder, args) {
-  return spawnSync(process.execPath, [cli, ...args], { cwd: folder, encoding: 'utf8' });
+/**
+ * @param {string} folder
+ * @param {string[]} args
+ */
+function runIn(folder, args, runner = cli) {
+  return spawnSync(process.execPath, [runner, ...args], { cwd: folder, encoding: 'utf8' });
 }
 
+/** @param {import('node:test').TestContext} t */
 function scratchFolder(t) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'twofold-cli-'));
   t.after(() => fs.rmSync(folder, { recursive: true, force: true }));
@@ -57,7 +63,23 @@ test('a store that is no store file is set aside and the run goes on', (t) => {
   assert.match(run.stdout, /HighScore4x4=512\n$/);
 });
 
+test('the installed runner is whole: copied on its own, outside any package, it still runs', (t) => {
+  const folder = scratchFolder(t);
+  for (const entry of fs.readdirSync(webDir, { withFileTypes: true })) {
+    if (entry.isFile()) fs.copyFileSync(path.join(webDir, entry.name), path.join(folder, entry.name));
+  }
+  fs.writeFileSync(path.join(folder, 'merge.txt'), mergeTo512);
+  const run = runIn(folder, ['--headless', '--script', 'merge.txt', '--prefs', 'prefs.txt'], path.join(folder, 'twofold-cli.mjs'));
+  assert.equal(run.stderr, '');
+  assert.equal(run.status, 0);
+  assert.match(run.stdout, /HighScore4x4=512\n$/);
+});
 
+/**
+ * @param {string} folder
+ * @param {string[]} args
+ * @returns {Promise<{ status: number | null, stderr: string }>}
+ */
 function runAsync(folder, args) {
   return new Promise((resolve) => {
     const child = spawn(process.execPath, [cli, ...args], { cwd: folder });
@@ -69,6 +91,10 @@ function runAsync(folder, args) {
 
 // Each run raises every key to its own value, one board size after another; each key's final value
 // must be the largest any run wrote. Returns the keys that end lower, with the file's text.
+/**
+ * @param {string} folder
+ * @param {number} runs
+ */
 async function runsAtOnce(folder, runs) {
   const keys = ['HighScore3x3', 'HighScore3x4', 'HighScore4x3', 'HighScore4x4'];
   const runners = [];
