@@ -39,7 +39,8 @@ std::string RandomSuffix() {
   static uint64_t counter = 0;
   uint64_t bits = 0;
   if (getentropy(&bits, sizeof bits) != 0) {
-    bits = (static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&bits)) << 16) ^ static_cast<uint64_t>(std::time(nullptr));
+    bits =
+        (static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&bits)) << 16) ^ static_cast<uint64_t>(std::time(nullptr));
   }
   bits ^= ++counter * 0x9E3779B97F4A7C15ULL;
   char text[17];
