@@ -106,7 +106,14 @@ std::optional<std::string> FollowLinks(const std::string& path, std::string& pro
       return std::nullopt;
     }
     const std::string next(target, static_cast<size_t>(length));
-    at = !next.empty() && next.front() == '/' ? next : FolderOf(at) + "/" + next;
+    if (next.empty() || next.front() != '/') {
+      std::string joined = FolderOf(at);
+      joined += '/';
+      joined += next;
+      at = std::move(joined);
+    } else {
+      at = next;
+    }
   }
   problem = "it is a loop of symbolic links";
   return std::nullopt;
@@ -182,7 +189,9 @@ void RemoveOldTemporaryFiles(const std::string& path) {
   while (const dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
     if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-    const std::string leftover = folder + "/" + name;
+    std::string leftover = folder;
+    leftover += '/';
+    leftover += name;
     struct stat info {};
     if (lstat(leftover.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
     if (now - info.st_mtime > kLeftoverAgeSeconds) std::remove(leftover.c_str());
