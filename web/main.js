@@ -19,7 +19,22 @@ const FONT = '700 16px "Twofold Sans"';
 const FIRST_FRAME = 'twofold-first-frame';
 
 function stopped(error) {
-  showFatal(error instanceof WebAssembly.RuntimeError ? `the game's module trapped: ${error.message}` : error.message);
+  const reason = error instanceof Error ? error.message : String(error);
+  showFatal(error instanceof WebAssembly.RuntimeError ? `the game's module trapped: ${reason}` : reason);
+}
+
+// The game's font, or the system's sans-serif (the painter names it second) when it cannot load:
+// a missing font is no reason to stop the game.
+async function loadFont() {
+  let faces = [];
+  try {
+    faces = await document.fonts.load(FONT);
+  } catch {
+    // Reported below, as a font that loaded nothing.
+  }
+  if (faces.length === 0 || faces.some((face) => face.status === 'error')) {
+    console.warn("twofold: the game's font did not load; the game plays in the system sans-serif");
+  }
 }
 
 async function start() {
@@ -36,7 +51,7 @@ async function start() {
   };
   const response = await fetch('twofold.wasm');
   if (!response.ok) throw new Error(`twofold.wasm: HTTP ${response.status}`);
-  const [reactor] = await Promise.all([loadReactor(response, parts, stopped), document.fonts.load(FONT)]);
+  const [reactor] = await Promise.all([loadReactor(response, parts, stopped), loadFont()]);
 
   const canvas = document.getElementById('game');
   const counts = { frames: 0 };
@@ -54,7 +69,7 @@ async function start() {
     }
     back.afterFrame(result.quit);
     return result;
-  });
+  }, stopped);
   const wake = () => loop.wake();
   const screenWatch = new ScreenWatch(canvas, document.getElementById('safe-area'), (screen) => {
     reactor.resize(screen);

@@ -2,7 +2,23 @@
 // is in output pixels; the backing store has its own pixels, so the list is scaled to them.
 import { Change, Kind } from './draw_list.js';
 
-const FONT_FAMILY = '"Twofold Sans"';
+// The system's sans-serif stands in when the game's font did not load.
+const FONT_FAMILY = '"Twofold Sans", sans-serif';
+// The game's font's line box (DejaVu Sans Bold: ascent 1901, descent 483 of 2048 units), for
+// engines whose text metrics lack the font box.
+const FONT_ASCENT = 1901 / 2048;
+const FONT_DESCENT = 483 / 2048;
+
+// A rectangle with circular corners of `radius` (at most half of either side), for engines
+// without roundRect.
+function roundedPath(context, x, y, w, h, radius) {
+  context.moveTo(x + radius, y);
+  context.arcTo(x + w, y, x + w, y + h, radius);
+  context.arcTo(x + w, y + h, x, y + h, radius);
+  context.arcTo(x, y + h, x, y, radius);
+  context.arcTo(x, y, x + w, y, radius);
+  context.closePath();
+}
 
 export class Painter {
   constructor(canvas) {
@@ -28,8 +44,8 @@ export class Painter {
   baseline(size) {
     let offset = this.baselines.get(size);
     if (offset === undefined) {
-      const metrics = this.context.measureText('0');
-      offset = (metrics.fontBoundingBoxAscent - metrics.fontBoundingBoxDescent) / 2;
+      const { fontBoundingBoxAscent: ascent, fontBoundingBoxDescent: descent } = this.context.measureText('0');
+      offset = Number.isFinite(ascent) && Number.isFinite(descent) ? (ascent - descent) / 2 : ((FONT_ASCENT - FONT_DESCENT) / 2) * size;
       this.baselines.set(size, offset);
     }
     return offset;
@@ -89,7 +105,8 @@ export class Painter {
       return;
     }
     context.beginPath();
-    context.roundRect(x, y, w, h, radius);
+    if (typeof context.roundRect === 'function') context.roundRect(x, y, w, h, radius);
+    else roundedPath(context, x, y, w, h, radius);
     context.fill();
   }
 

@@ -1,9 +1,11 @@
 // The game's one sound channel in Web Audio: a new clip cuts off the one playing; muting silences
 // the channel without stopping it. Browsers start audio only after the player has touched the
 // page, so the audio context is made (or resumed) on the first touch, click or key; it is
-// suspended while the page is hidden and resumed when it shows again.
+// suspended while the page is hidden and resumed when it shows again. A browser that cannot make
+// one (no audio context, or one that refuses to start) gets silent play, said once.
 export class Speaker {
   constructor() {
+    this.unavailable = false;
     this.clips = new Map();
     this.buffers = new Map();
     this.context = null;
@@ -13,19 +15,33 @@ export class Speaker {
     this.plays = 0;
     document.addEventListener('visibilitychange', () => {
       if (!this.context) return;
-      if (document.visibilityState === 'hidden') this.context.suspend();
-      else this.context.resume();
+      if (document.visibilityState === 'hidden') this.context.suspend().catch(() => {});
+      else this.context.resume().catch(() => {});
     });
   }
 
   unlock() {
+    if (this.unavailable) return;
     if (!this.context) {
-      this.context = new AudioContext();
-      this.gain = this.context.createGain();
-      this.gain.gain.value = this.muted ? 0 : 1;
-      this.gain.connect(this.context.destination);
+      try {
+        // Older Safari names it only with its prefix.
+        const Context = globalThis.AudioContext ?? globalThis.webkitAudioContext;
+        if (typeof Context !== 'function') throw new Error('this browser has no Web Audio');
+        const context = new Context();
+        this.gain = context.createGain();
+        this.gain.gain.value = this.muted ? 0 : 1;
+        this.gain.connect(context.destination);
+        this.context = context;
+      } catch (error) {
+        this.unavailable = true;
+        this.gain = null;
+        console.warn(`twofold: sound cannot start (${error.message}); the game plays silently`);
+        return;
+      }
     }
-    if (this.context.state === 'suspended' && document.visibilityState === 'visible') this.context.resume();
+    // iOS leaves a context "interrupted" after a call or another app's sound.
+    const resting = this.context.state === 'suspended' || this.context.state === 'interrupted';
+    if (resting && document.visibilityState === 'visible') this.context.resume().catch(() => {});
   }
 
   keep(id, samples, sampleRate) {
