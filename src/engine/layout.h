@@ -40,8 +40,10 @@ class RaiseWhenShown final : public Component {};
 
 // Shows world space (everything not under a CanvasSpace root): the world rectangle centred on
 // `worldCenter` of size `worldSize` is drawn into the canvas rectangle centred on `canvasCenter`
-// of size `canvasSize`, keeping its aspect ratio. On a taller canvas the rectangle takes the
-// extra height: its lower edge keeps to the bottom of the canvas and its upper edge to the top.
+// of size `canvasSize`, as large as it fits, keeping its aspect ratio; across it is centred, and
+// up and down it keeps to the rectangle's top edge, its middle or its bottom edge (`keep`), so
+// the room it leaves is in one place. On a taller canvas the rectangle takes the extra height: its
+// lower edge keeps to the bottom of the canvas and its upper edge to the top.
 class WorldView final : public Component {
  public:
   WorldView(Vec2 worldCenter, Vec2 worldSize, Vec2 canvasCenter, Vec2 canvasSize, Color clearColor)
@@ -55,6 +57,7 @@ class WorldView final : public Component {
   Vec2 canvasCenter;
   Vec2 canvasSize;
   Color clearColor;
+  Anchor keep = Anchor::Middle;
 };
 
 }  // namespace twofold

@@ -67,7 +67,7 @@ TEST_P(BoardSceneTest, EveryOperationHasItsButtonAndTheControllerItsReferences) 
   }
   const std::multiset<std::string> expected{"_SetHome",      "_SetReset",  "_CheckUndo",  "_StopSoundAll",
                                             "_PlaySoundAll", "_BackHome",  "_ClosePanel", "_PlayAgain",
-                                            "_ClosePanel",   "_PlayAgain", "_CheckUndo"};
+                                            "_ClosePanel",   "_PlayAgain", "_CheckUndo",  "_SetHome"};
   EXPECT_EQ(operations, expected);
 
   BoardController& controller = harness.Controller();

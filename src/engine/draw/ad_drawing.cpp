@@ -12,14 +12,14 @@ namespace look {
 constexpr Color kBannerFill{255, 255, 255};
 constexpr Color kBannerRule{0, 0, 0, 28};
 constexpr Color kBadgeFill{242, 177, 52};
-constexpr Color kBadgeText{255, 255, 255};
-constexpr Color kBannerText{112, 124, 126};
+constexpr Color kBadgeText{46, 32, 0};
+constexpr Color kBannerText{88, 98, 100};
 constexpr Color kDim{20, 26, 28, 200};
 constexpr Color kCardFill{255, 255, 255};
 constexpr Color kPictureFill{226, 233, 231};
 constexpr Color kTitle{70, 86, 90};
-constexpr Color kCaption{128, 146, 148};
-constexpr Color kCloseFill{96, 122, 128};
+constexpr Color kCaption{76, 90, 92};
+constexpr Color kCloseFill{52, 80, 86};
 constexpr Color kCloseText{250, 250, 246};
 }  // namespace look
 
@@ -75,8 +75,8 @@ void AppendBanner(Emitter& emit, const CanvasLayout& layout, float bannerHeight)
   const float middle = strip.y + bannerHeight * 0.5f;
   const PixelRect canvas = layout.CanvasRect();
   const float badgeX = canvas.x + canvas.w * 0.5f - 96.0f * scale;
-  emit.Rect({badgeX, middle}, {40.0f, 24.0f}, 6.0f, look::kBadgeFill);
-  emit.Text({badgeX, middle}, "Ad", 15.0f, look::kBadgeText);
+  emit.Rect({badgeX, middle}, {44.0f, 28.0f}, 6.0f, look::kBadgeFill);
+  emit.Text({badgeX, middle}, "Ad", 18.0f, look::kBadgeText);
   emit.Text({badgeX + 32.0f * scale, middle}, "Stand-in banner", 20.0f, look::kBannerText, TextAlign::Left);
   emit.Block(strip);
 }
@@ -93,7 +93,7 @@ void AppendInterstitial(DrawFrame& frame, Emitter& emit, const CanvasLayout& lay
   emit.Rect({card.x, card.y - 20.0f * scale}, {360.0f, 300.0f}, 18.0f, look::kPictureFill);
   emit.Text({card.x, card.y - 20.0f * scale}, "Your ad here", 30.0f, look::kCaption);
   const Vec2 close{card.x, card.y + 220.0f * scale};
-  frame.interstitialClose = emit.Rect(close, {220.0f, 68.0f}, 18.0f, look::kCloseFill);
+  frame.interstitialClose = emit.Rect(close, {220.0f, 76.0f}, 18.0f, look::kCloseFill);
   emit.Text(close, "Close", 30.0f, look::kCloseText);
   frame.interstitial = true;
   emit.Block(whole);

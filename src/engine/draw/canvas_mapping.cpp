@@ -92,6 +92,19 @@ WorldMapping::WorldMapping(const WorldView& view, const CanvasLayout& layout)
   const float sx = view.worldSize.x > 0.0f ? canvasSize.x / view.worldSize.x : 0.0f;
   const float sy = view.worldSize.y > 0.0f ? canvasSize.y / view.worldSize.y : 0.0f;
   scale_ = std::min(sx, sy);
+  const float room = canvasSize.y - view.worldSize.y * scale_;
+  if (view.keep == Anchor::Top) canvasCenter_.y += room * 0.5f;
+  if (view.keep == Anchor::Bottom) canvasCenter_.y -= room * 0.5f;
+}
+
+Vec2 FollowView(const WorldView& view, const CanvasLayout& layout, Vec2 referencePoint) {
+  Screen reference;
+  reference.width = static_cast<int>(CanvasSpace::kReferenceSize.x);
+  reference.height = static_cast<int>(CanvasSpace::kReferenceSize.y);
+  const WorldMapping before(view, CanvasLayout(reference));
+  const WorldMapping now(view, layout);
+  if (before.Scale() <= 0.0f || now.Scale() <= 0.0f) return layout.Place(referencePoint, Anchor::Middle);
+  return now.ToCanvas(before.ToWorld(referencePoint));
 }
 
 }  // namespace twofold

@@ -82,11 +82,13 @@ class CanvasLayout {
 };
 
 // World space to canvas units through a WorldView on a laid-out canvas: the world rectangle into
-// the view's canvas rectangle, as large as it fits, keeping its aspect ratio, centred.
+// the view's canvas rectangle, as large as it fits, keeping its aspect ratio, centred across and
+// kept up and down as the view says.
 class WorldMapping {
  public:
   WorldMapping(const WorldView& view, const CanvasLayout& layout);
   Vec2 ToCanvas(Vec2 worldPoint) const { return canvasCenter_ + (worldPoint - worldCenter_) * scale_; }
+  Vec2 ToWorld(Vec2 canvasPoint) const { return worldCenter_ + (canvasPoint - canvasCenter_) * (1.0f / scale_); }
   // Canvas units per world unit.
   float Scale() const { return scale_; }
 
@@ -95,5 +97,10 @@ class WorldMapping {
   Vec2 canvasCenter_;
   float scale_;
 };
+
+// Where a point laid out on the reference canvas (540 x 960) over what `view` shows lies on
+// `layout`'s canvas: over the same point of world space, wherever the layout puts the view. A
+// script's touch that starts on the board's middle starts there on every screen.
+Vec2 FollowView(const WorldView& view, const CanvasLayout& layout, Vec2 referencePoint);
 
 }  // namespace twofold
