@@ -103,3 +103,20 @@ test('an input record of no known kind stops the module with its reason on stand
   assert.match(errors.join('\n'), /an input record of a kind the page does not write/);
   assert.equal(game.reactor.frame(0), undefined, 'nothing runs after the trap');
 });
+
+test('a degenerate screen (vast, or with insets wider than itself) still gives a finite layout and a readable report', async () => {
+  const screens = [
+    { width: 3.2e7, height: 844, density: 3, left: 0, top: 0, insets: { top: 0, right: 4e7, bottom: 0, left: 0 } },
+    { width: 5e9, height: 5e9, density: 3, left: 0, top: 0, insets: { top: 6e9, right: 6e9, bottom: 6e9, left: 6e9 } },
+    { width: 390, height: 844, density: 3, left: 0, top: 0, insets: { top: 0, right: 500, bottom: 0, left: 500 } },
+  ];
+  for (const screen of screens) {
+    const game = await openGame({ screen });
+    const report = game.report();
+    assert.equal(game.heard.traps.length, 0, `${JSON.stringify(screen)}: ${game.heard.traps[0]}`);
+    assert.equal(report.scene, 'MenuGame');
+    assert.ok(Object.values(report.buttons).flat().every(Number.isFinite), `${JSON.stringify(screen)}: ${JSON.stringify(report.buttons)}`);
+    const numbers = game.lists.flat().flatMap((command) => [command.x, command.y, command.w ?? 0, command.h ?? 0, command.radius ?? 0]);
+    assert.ok(numbers.length > 0 && numbers.every(Number.isFinite), `${JSON.stringify(screen)}: a drawn coordinate is not finite`);
+  }
+});
