@@ -12,6 +12,10 @@ const START_OFFLINE = 1;
 const START_REDUCED_MOTION = 2;
 const START_TEST_QUERIES = 4;
 
+function isWasmType(response) {
+  return (response.headers.get('Content-Type') ?? '').split(';')[0].trim().toLowerCase() === 'application/wasm';
+}
+
 // `source`: the module's bytes, or a fetch Response for it (compiled while it downloads).
 export async function loadReactor(source, parts, onTrap) {
   const { imports, attach } = pageImports(parts);
@@ -19,8 +23,10 @@ export async function loadReactor(source, parts, onTrap) {
   if (source instanceof Response) {
     try {
       result = await WebAssembly.instantiateStreaming(source.clone(), imports);
-    } catch {
-      // A host that serves the module under another type: compile it from its bytes instead.
+    } catch (error) {
+      // A host that serves the module under another type: compile it from its bytes instead. Any
+      // other failure (a policy refusal, a damaged module) would only fail again.
+      if (!(error instanceof TypeError) || isWasmType(source)) throw error;
       result = await WebAssembly.instantiate(await source.arrayBuffer(), imports);
     }
   } else {

@@ -20,6 +20,12 @@ export function memoryStorage(entries = {}) {
   };
 }
 
+// Parts that keep what the module stores and ignore the rest.
+export function memoryParts() {
+  const ignore = () => {};
+  return { storage: memoryStorage(), speaker: { keep: ignore, play: ignore, mute: ignore }, log: { developer: ignore, warning: ignore }, clock: () => 0 };
+}
+
 export async function openGame({ seed = 1n, storage = memoryStorage(), screen = PHONE_SCREEN } = {}) {
   const bytes = await readFile(path.join(BUILD_WEB, 'twofold.wasm'));
   const heard = { kept: [], plays: [], mutes: [], warnings: [], developer: [], traps: [] };

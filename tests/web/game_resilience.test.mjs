@@ -22,6 +22,9 @@ function recordText() {
   };
 }
 
+// An init script that runs `body(argument)`.
+const withArgument = (body, argument) => `(${body})(${JSON.stringify(argument)})`;
+
 // Console lines of one kind the page wrote, collected from the moment this is called.
 function consoleLines(page, type) {
   const lines = [];
@@ -203,4 +206,60 @@ test("a font that does not load: the game plays in the system's sans-serif and s
       warnings.join('\n'),
     );
     assert.equal(await page.$('#fatal'), null);
+  }));
+
+describe('the browser is asked to keep the storage only while it does not and the player has not refused', () => {
+  const cases = [
+    ['kept already', true, 'granted', 0],
+    ['not kept, the player refused', false, 'denied', 0],
+    ['not kept, never asked', false, 'prompt', 1],
+  ];
+  for (const [name, persisted, permission, asks] of cases) {
+    test(name, () =>
+      play(
+        async ({ page }) => {
+          await openGame(page, `${game.server.origin}/?seed=5&offline&test`);
+          await untilQuiet(page);
+          assert.equal(await page.evaluate(() => globalThis.persistAsks), asks);
+          assert.deepEqual(await page.evaluate(() => Object.keys(localStorage).filter((key) => /persist/i.test(key))), [], 'nothing stored for it');
+        },
+        [
+          withArgument(
+            ([persisted, permission]) => {
+              globalThis.persistAsks = 0;
+              // The blank page a context starts with is no secure context and has no storage manager.
+              if (!navigator.storage) return;
+              navigator.storage.persisted = async () => persisted;
+              navigator.storage.persist = () => {
+                globalThis.persistAsks += 1;
+                // As Firefox leaves it until the player answers.
+                return new Promise(() => {});
+              };
+              const query = navigator.permissions.query.bind(navigator.permissions);
+              navigator.permissions.query = async (descriptor) =>
+                descriptor.name === 'persistent-storage' ? { state: permission } : query(descriptor);
+            },
+            [persisted, permission],
+          ),
+        ],
+      ));
+  }
+});
+
+test('a module the page policy refuses is reported once, and the game stops with the fatal message', () =>
+  play(async (phone) => {
+    const { page } = phone;
+    phone.expectProblem(/CSP violation: script-src/);
+    phone.expectProblem(/the game stopped/);
+    const violations = [];
+    page.on('console', (message) => /Content Security Policy/.test(message.text()) && violations.push(message.text()));
+    await page.route(/\/(\?.*)?$/, async (route) => {
+      const response = await route.fetch();
+      const html = (await response.text()).replace(" 'wasm-unsafe-eval'", '');
+      await route.fulfill({ response, body: html });
+    });
+    await page.goto(`${game.server.origin}/?seed=5&offline&test`);
+    await page.waitForSelector('#fatal button');
+    await page.waitForTimeout(300);
+    assert.equal(phone.problems().filter((problem) => /CSP violation/.test(problem)).length, 1, phone.problems().join('\n'));
   }));
