@@ -1,7 +1,6 @@
 // The game's host on the page: loads the module, draws each frame's draw list, and passes in
 // touches, keys, the screen, sound, storage and the network. No rule of the game is here; the
 // module holds them all.
-import { showFatal } from './fatal.js';
 import { BackButton } from './host/back_button.js';
 import { FrameLoop } from './host/frame_loop.js';
 import { watchNetwork } from './host/network.js';
@@ -13,7 +12,9 @@ import { ScreenWatch } from './host/screen.js';
 import { Speaker } from './host/speaker.js';
 import { askToKeepStorage, siteStorage, watchStorage } from './host/storage.js';
 import { exposeTestHook } from './host/test_hook.js';
-import { browserSupported } from './support.js';
+
+// fatal.js and support.js are classic scripts that run before this module.
+const showFatal = (message) => globalThis.twofoldShowFatal(message);
 
 const FONT = '700 16px "Twofold Sans"';
 const FIRST_FRAME = 'twofold-first-frame';
@@ -100,4 +101,7 @@ async function start() {
   askToKeepStorage();
 }
 
-if (browserSupported()) start().catch(stopped);
+if (globalThis.twofoldSupported === true) {
+  globalThis.twofoldStarted();
+  start().catch(stopped);
+}

@@ -20,7 +20,9 @@ function isWasmType(response) {
 export async function loadReactor(source, parts, onTrap) {
   const { imports, attach } = pageImports(parts);
   let result;
-  if (source instanceof Response) {
+  if (source instanceof Response && typeof WebAssembly.instantiateStreaming !== 'function') {
+    result = await WebAssembly.instantiate(await source.arrayBuffer(), imports);
+  } else if (source instanceof Response) {
     try {
       result = await WebAssembly.instantiateStreaming(source.clone(), imports);
     } catch (error) {
