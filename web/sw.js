@@ -1,29 +1,54 @@
+// @ts-check
 // Keeps every file of the site for offline play. The site build fills in the two constants below:
 // a version made from the content of every file, and each file with its SHA-256. A new build
 // therefore brings a new worker, which caches the new files beside the old ones and waits: it
 // takes over only once no page of the old one is open (the next start of the game), so a game in
 // progress is never reloaded or handed files of another build.
 const SITE_VERSION = 'unbuilt';
+/** @type {[string, string][]} each file and its SHA-256 */
 const SITE_FILES = [];
+
+// The type check knows the page's globals, not a worker's: the few this worker uses.
+/**
+ * @typedef {Event & { waitUntil(promise: Promise<unknown>): void }} ExtendableEvent
+ * @typedef {ExtendableEvent & { request: Request, respondWith(response: Promise<Response>): void }} FetchEvent
+ * @typedef {ExtendableEvent & { data: any, ports: readonly MessagePort[] }} ExtendableMessageEvent
+ * @typedef {object} WorkerScope
+ * @property {{ scope: string }} registration
+ * @property {{ claim(): Promise<void> }} clients
+ * @property {Location} location
+ * @property {(type: string, listener: (event: any) => void) => void} addEventListener
+ */
+const worker = /** @type {WorkerScope} */ (/** @type {unknown} */ (self));
 
 // Builds in other folders of the same origin keep caches of their own: a cache belongs to the
 // worker's scope, and a worker drops only its own scope's older ones.
 const CACHE_PREFIX = 'twofold-';
-const SCOPE_SUFFIX = ` ${self.registration.scope}`;
+const SCOPE_SUFFIX = ` ${worker.registration.scope}`;
 const CACHE_NAME = `${CACHE_PREFIX}${SITE_VERSION}${SCOPE_SUFFIX}`;
 const START_PAGE = 'index.html';
-const HASHES = new Map(SITE_FILES.map(([file, sha256]) => [new URL(file, self.registration.scope).href, sha256]));
+/** @type {Map<string, string>} each file's address and its SHA-256 */
+const HASHES = new Map(SITE_FILES.map(([file, sha256]) => [new URL(file, worker.registration.scope).href, sha256]));
 
+/** @param {ArrayBuffer} buffer */
 function hex(buffer) {
   return Array.from(new Uint8Array(buffer), (byte) => byte.toString(16).padStart(2, '0')).join('');
 }
 
+/**
+ * @param {Response} response
+ * @param {string} sha256
+ */
 async function matches(response, sha256) {
   return hex(await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer())) === sha256;
 }
 
 // A file fresh from the network, checked against this build's hash. One that does not match was
 // changed on the server since this version was built: caching it would mix two builds.
+/**
+ * @param {string} url
+ * @param {string} sha256
+ */
 async function fetchChecked(url, sha256) {
   const response = await fetch(new Request(url, { cache: 'reload' }));
   if (!response.ok) throw new Error(`${url}: HTTP ${response.status}`);
@@ -31,7 +56,7 @@ async function fetchChecked(url, sha256) {
   return response;
 }
 
-// So a failed install is tried again later.
+// A failed install leaves no cache, so it is tried again later.
 async function install() {
   const cache = await caches.open(CACHE_NAME);
   try {
@@ -51,6 +76,11 @@ async function dropOtherVersions() {
 // The cached copy of `url` when it is whole. A damaged one (a disk fault, a broken write) is
 // dropped and fetched again, so the next start repairs what this one could not; offline the
 // request fails, and the page says that a start with the network repairs it.
+/**
+ * @param {Cache} cache
+ * @param {string} url
+ * @param {string} sha256
+ */
 async function wholeCopy(cache, url, sha256) {
   const cached = await cache.match(url);
   if (cached && (await matches(cached, sha256))) return cached;
@@ -72,9 +102,10 @@ async function repair() {
 
 // The start page answers for the scope itself ("/" and "/?seed=3"); query strings select nothing
 // on a static site, so they are ignored when looking a file up.
+/** @param {Request} request */
 async function respond(request) {
   const url = new URL(request.url);
-  const scope = new URL(self.registration.scope);
+  const scope = new URL(worker.registration.scope);
   const key = url.pathname === scope.pathname ? new URL(START_PAGE, scope).href : `${url.origin}${url.pathname}`;
   const sha256 = HASHES.get(key);
   if (sha256 === undefined) return fetch(request);
@@ -86,17 +117,17 @@ async function respond(request) {
   }
 }
 
-self.addEventListener('install', (event) => event.waitUntil(install()));
+worker.addEventListener('install', (/** @type {ExtendableEvent} */ event) => event.waitUntil(install()));
 // Claiming the pages already open matters on the first visit only: that page was loaded from the
 // network, and from now on it too gets its files from this version, even when the network goes.
-self.addEventListener('activate', (event) => event.waitUntil(dropOtherVersions().then(() => self.clients.claim())));
-self.addEventListener('fetch', (event) => {
+worker.addEventListener('activate', (/** @type {ExtendableEvent} */ event) => event.waitUntil(dropOtherVersions().then(() => worker.clients.claim())));
+worker.addEventListener('fetch', (/** @type {FetchEvent} */ event) => {
   const { request } = event;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  if (request.method !== 'GET' || new URL(request.url).origin !== worker.location.origin) return;
   event.respondWith(respond(request));
 });
 // The fatal message's Reload: the offline copy is repaired before the page loads again.
-self.addEventListener('message', (event) => {
+worker.addEventListener('message', (/** @type {ExtendableMessageEvent} */ event) => {
   if (event.data?.type !== 'twofold-repair' || !event.ports[0]) return;
   const port = event.ports[0];
   event.waitUntil(repair().then((whole) => port.postMessage({ whole }), () => port.postMessage({ whole: false })));

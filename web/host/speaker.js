@@ -1,3 +1,4 @@
+// @ts-check
 // The game's one sound channel in Web Audio: a new clip cuts off the one playing; muting silences
 // the channel without stopping it. Browsers start audio only after the player has touched the
 // page, so the audio context is made (or resumed) on the first touch, click or key; it is
@@ -6,10 +7,15 @@
 export class Speaker {
   constructor() {
     this.unavailable = false;
+    /** @type {Map<number, { samples: Int16Array, sampleRate: number }>} */
     this.clips = new Map();
+    /** @type {Map<number, AudioBuffer>} */
     this.buffers = new Map();
+    /** @type {AudioContext | null} */
     this.context = null;
+    /** @type {GainNode | null} */
     this.gain = null;
+    /** @type {AudioBufferSourceNode | null} */
     this.source = null;
     this.muted = false;
     this.plays = 0;
@@ -25,17 +31,19 @@ export class Speaker {
     if (!this.context) {
       try {
         // Older Safari names it only with its prefix.
-        const Context = globalThis.AudioContext ?? globalThis.webkitAudioContext;
+        const Context = globalThis.AudioContext ?? /** @type {any} */ (globalThis).webkitAudioContext;
         if (typeof Context !== 'function') throw new Error('this browser has no Web Audio');
+        /** @type {AudioContext} */
         const context = new Context();
-        this.gain = context.createGain();
-        this.gain.gain.value = this.muted ? 0 : 1;
-        this.gain.connect(context.destination);
+        const gain = context.createGain();
+        gain.gain.value = this.muted ? 0 : 1;
+        gain.connect(context.destination);
+        this.gain = gain;
         this.context = context;
       } catch (error) {
         this.unavailable = true;
         this.gain = null;
-        console.warn(`twofold: sound cannot start (${error.message}); the game plays silently`);
+        console.warn(`twofold: sound cannot start (${error instanceof Error ? error.message : String(error)}); the game plays silently`);
         return;
       }
     }
@@ -44,15 +52,24 @@ export class Speaker {
     if (resting && document.visibilityState === 'visible') this.context.resume().catch(() => {});
   }
 
+  /**
+   * @param {number} id
+   * @param {Int16Array} samples
+   * @param {number} sampleRate
+   */
   keep(id, samples, sampleRate) {
     this.clips.set(id, { samples, sampleRate });
   }
 
-  buffer(id) {
+  /**
+   * @param {AudioContext} context
+   * @param {number} id
+   */
+  buffer(context, id) {
     let buffer = this.buffers.get(id);
     const clip = this.clips.get(id);
     if (buffer === undefined && clip) {
-      buffer = this.context.createBuffer(1, Math.max(1, clip.samples.length), clip.sampleRate);
+      buffer = context.createBuffer(1, Math.max(1, clip.samples.length), clip.sampleRate);
       const channel = buffer.getChannelData(0);
       for (let i = 0; i < clip.samples.length; i += 1) channel[i] = clip.samples[i] / 32768;
       this.buffers.set(id, buffer);
@@ -60,20 +77,27 @@ export class Speaker {
     return buffer;
   }
 
+  /**
+   * @param {number} id
+   * @param {boolean} muted
+   */
   play(id, muted) {
     this.mute(muted);
     // Before the first touch there is no sound to play into.
-    if (!this.context) return;
-    const buffer = this.buffer(id);
+    const { context, gain } = this;
+    if (!context || !gain) return;
+    const buffer = this.buffer(context, id);
     if (!buffer) return;
     if (this.source) this.source.stop();
-    this.source = this.context.createBufferSource();
-    this.source.buffer = buffer;
-    this.source.connect(this.gain);
-    this.source.start();
+    const source = context.createBufferSource();
+    source.buffer = buffer;
+    source.connect(gain);
+    source.start();
+    this.source = source;
     this.plays += 1;
   }
 
+  /** @param {boolean} muted */
   mute(muted) {
     this.muted = muted;
     if (this.gain) this.gain.gain.value = muted ? 0 : 1;
