@@ -4,6 +4,17 @@
 // page, so the audio context is made (or resumed) on the first touch, click or key; it is
 // suspended while the page is hidden and resumed when it shows again. A browser that cannot make
 // one (no audio context, or one that refuses to start) gets silent play, said once.
+// Starts an audio context's resume or suspend: older engines give no promise back, and a refusal
+// leaves the sound as it was.
+/** @param {() => Promise<void> | undefined} change */
+function quietly(change) {
+  try {
+    change()?.catch(() => {});
+  } catch {
+    // As a refusal.
+  }
+}
+
 export class Speaker {
   constructor() {
     this.unavailable = false;
@@ -21,8 +32,8 @@ export class Speaker {
     this.plays = 0;
     document.addEventListener('visibilitychange', () => {
       if (!this.context) return;
-      if (document.visibilityState === 'hidden') this.context.suspend().catch(() => {});
-      else this.context.resume().catch(() => {});
+      if (document.visibilityState === 'hidden') quietly(() => this.context?.suspend());
+      else quietly(() => this.context?.resume());
     });
   }
 
@@ -49,7 +60,7 @@ export class Speaker {
     }
     // iOS leaves a context "interrupted" after a call or another app's sound.
     const resting = this.context.state === 'suspended' || this.context.state === 'interrupted';
-    if (resting && document.visibilityState === 'visible') this.context.resume().catch(() => {});
+    if (resting && document.visibilityState === 'visible') quietly(() => this.context?.resume());
   }
 
   /**
