@@ -151,3 +151,17 @@ describe('the module compiles while it downloads; only a host that serves it und
     });
   }
 });
+
+test('after a flood of taps, 32 a frame for 2000 frames, the game is at rest within a few frames', async () => {
+  const game = await openGame({ seed: 3n });
+  game.tap('GamePlayer4x4');
+  for (let frame = 0; frame < 2000; frame += 1) {
+    for (let tap = 0; tap < 32; tap += 1) {
+      game.reactor.queue(Input.DOWN, 1, 195, 500 + tap);
+      game.reactor.queue(Input.UP, 1, 195, 500 + tap);
+    }
+    game.frame();
+  }
+  assert.equal(game.heard.traps.length, 0);
+  assert.ok(game.quiet(120) <= 120);
+});
