@@ -5,7 +5,7 @@
 // An error out of a frame stops the loop for good and goes to `onError`: thrown from an animation
 // frame callback it would only reach the console, and the next frame would throw again.
 import { hostCheck } from './host_check.js';
-import { Wake } from './reactor.js';
+import { Wake } from './page_interface.js';
 
 /** @typedef {{ wake: number, waitMs: number }} FrameWish */
 
