@@ -178,7 +178,7 @@ test('a damaged run starts at the menu with one message, and the next run is kep
     }
   }));
 
-test('a run the module stopped in is dropped, so the fatal message\'s Reload starts at the menu', () =>
+test('a run the module stopped in is dropped, and the fatal message\'s Reload drops the kept run and starts at the menu', () =>
   play(async (phone, touch) => {
     const { page } = phone;
     phone.expectProblem(/an input record of a kind the page does not write/);
@@ -186,10 +186,13 @@ test('a run the module stopped in is dropped, so the fatal message\'s Reload sta
     await openGame(page, `${game.server.origin}/?seed=30&offline&test`);
     await tapButton(page, touch, 'GamePlayer4x4');
     await stroke(page, touch, -140, 0);
-    assert.ok(await kept(page));
+    const run = await kept(page);
+    assert.ok(run);
     await page.evaluate(() => globalThis.twofoldTest.queueUnknownInput());
     await page.waitForSelector('#fatal button');
     assert.equal(await kept(page), null, 'dropped when the module stopped');
+    // The Reload drops it too, whatever stopped the game.
+    await page.evaluate(([key, value]) => sessionStorage.setItem(key, value), [KEY, run]);
     await Promise.all([page.waitForEvent('load'), page.click('#fatal button')]);
     await whenStarted(page);
     await untilQuiet(page);
