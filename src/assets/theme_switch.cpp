@@ -14,9 +14,9 @@ namespace {
 
 // Every role's colour of a palette, in the same order for both.
 std::array<Color, 17> Roles(const theme::Palette& p) {
-  return {p.clear,         p.boardBackground, p.emptyCell,        p.scoreBox,     p.scoreCaption, p.scoreValue,
-          p.button,        p.buttonText,      p.backdrop,         p.card,         p.cardTitle,    p.confirmButton,
-          p.declineButton, p.gameOverBackdrop, p.newBest,         p.darkDigits,   p.lightDigits};
+  return {p.clear,         p.boardBackground,  p.emptyCell, p.scoreBox,   p.scoreCaption, p.scoreValue,
+          p.button,        p.buttonText,       p.backdrop,  p.card,       p.cardTitle,    p.confirmButton,
+          p.declineButton, p.gameOverBackdrop, p.newBest,   p.darkDigits, p.lightDigits};
 }
 static_assert(sizeof(theme::Palette) == 17 * sizeof(Color), "a palette role is missing from Roles");
 

@@ -1,6 +1,8 @@
 // The theme switched mid-game: what is on screen looks exactly as the same game built in the
 // other theme, and switching back gives the picture it had.
 
+#include "assets/theme_switch.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,7 +13,6 @@
 
 #include "assets/game_assets.h"
 #include "assets/theme.h"
-#include "assets/theme_switch.h"
 #include "backends/headless/memory_preferences.h"
 #include "backends/headless/recording_services.h"
 #include "backends/standin_ads/standin_ad_network.h"
@@ -124,17 +125,18 @@ INSTANTIATE_TEST_SUITE_P(
                       // Tab to Home and Enter: the home panel over the board.
                       SwitchCase{"Panel", "Grid4x4", {GameKey::SwipeLeft, GameKey::FocusNext, GameKey::PressFocused}},
                       // Tab twice to Restart and Enter: the restart panel.
-                      SwitchCase{"RestartPanel", "Grid4x4", {GameKey::FocusNext, GameKey::FocusNext, GameKey::PressFocused}}),
+                      SwitchCase{
+                          "RestartPanel", "Grid4x4", {GameKey::FocusNext, GameKey::FocusNext, GameKey::PressFocused}}),
     [](const ::testing::TestParamInfo<SwitchCase>& info) { return std::string(info.param.name); });
 
 // Each theme's colours of the roles that differ between them are told apart: a colour on screen
 // names one role, so a switch gives it that role's colour and no other.
 TEST(ThemePalettes, EveryColourThatDiffersBetweenThemesNamesOneRole) {
   const auto roles = [](const theme::Palette& p) {
-    return std::vector<Color>{p.clear,        p.boardBackground, p.emptyCell,     p.scoreBox,         p.scoreCaption,
-                              p.scoreValue,   p.button,          p.buttonText,    p.backdrop,         p.card,
-                              p.cardTitle,    p.confirmButton,   p.declineButton, p.gameOverBackdrop, p.newBest,
-                              p.darkDigits,   p.lightDigits};
+    return std::vector<Color>{p.clear,      p.boardBackground, p.emptyCell,     p.scoreBox,         p.scoreCaption,
+                              p.scoreValue, p.button,          p.buttonText,    p.backdrop,         p.card,
+                              p.cardTitle,  p.confirmButton,   p.declineButton, p.gameOverBackdrop, p.newBest,
+                              p.darkDigits, p.lightDigits};
   };
   const std::vector<Color> light = roles(theme::kLight);
   const std::vector<Color> dark = roles(theme::kDark);

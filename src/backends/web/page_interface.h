@@ -5,15 +5,15 @@
 // differs. Keep to the form it reads: each group a namespace of
 //   inline constexpr int32_t kName = <decimal integer>;  // optional comment
 // lines, groups one level deep. A group becomes a frozen object (input_kind: InputKind), a name
-// its upper-case words (kNextFrame: NEXT_FRAME). New groups (vibration, the run snapshot's imports, a store notice) go in the same form; a change to a
-// value or a layout raises kVersion, which the page compares with the module's at load.
+// its upper-case words (kNextFrame: NEXT_FRAME). New groups (vibration, the run snapshot's imports, a store notice) go
+// in the same form; a change to a value or a layout raises kVersion, which the page compares with the module's at load.
 
 #include <cstdint>
 
 namespace twofold::page {
 
 namespace interface {
-inline constexpr int32_t kVersion = 2;
+inline constexpr int32_t kVersion = 3;
 }  // namespace interface
 
 // The kind of one queued event. Positions are the page's CSS pixels from the canvas's top-left.
@@ -76,25 +76,27 @@ inline constexpr int32_t kDarkTheme = 8;
 }  // namespace start_flag
 
 // What a frame returns: wake (u32), quit (u32, 1: the game asked to quit), wait in ms (f64), the
-// draw list's address (u32) and its length in bytes (u32, 0: nothing to draw), the access list's
-// address (u32) and its length in bytes (u32, 0: what the page mirrors stays as it is).
+// draw list's address (u32), its length in bytes (u32, 0: nothing to draw), settled (u32, 1: the
+// run came to a settled point, so the page keeps the run's snapshot once it has drawn), the access
+// list's address (u32) and its length in bytes (u32, 0: what the page mirrors stays as it is).
 namespace frame_result {
-inline constexpr int32_t kBytes = 32;
+inline constexpr int32_t kBytes = 40;
 inline constexpr int32_t kWakeOffset = 0;
 inline constexpr int32_t kQuitOffset = 4;
 inline constexpr int32_t kWaitMsOffset = 8;
 inline constexpr int32_t kDrawListOffset = 16;
 inline constexpr int32_t kDrawListBytesOffset = 20;
-inline constexpr int32_t kAccessListOffset = 24;
-inline constexpr int32_t kAccessListBytesOffset = 28;
+inline constexpr int32_t kSettledOffset = 24;
+inline constexpr int32_t kAccessListOffset = 28;
+inline constexpr int32_t kAccessListBytesOffset = 32;
 }  // namespace frame_result
 
 // The access list (src/backends/web/access_list.h): what the page mirrors for assistive
 // technology. Its header, by word; text offsets count from the start of its text bytes.
 namespace access_header {
 inline constexpr int32_t kWords = 9;
-inline constexpr int32_t kButtons = 0;  // how many buttons follow
-inline constexpr int32_t kFocused = 1;  // the index of the focused one, -1: none
+inline constexpr int32_t kButtons = 0;     // how many buttons follow
+inline constexpr int32_t kFocused = 1;     // the index of the focused one, -1: none
 inline constexpr int32_t kSaidOffset = 2;  // what to announce (empty: nothing new)
 inline constexpr int32_t kSaidLength = 3;
 inline constexpr int32_t kReadOutOffset = 4;  // the board row by row (empty: no board)
@@ -176,6 +178,23 @@ inline constexpr int32_t kUnavailable = -2;
 inline constexpr int32_t kRefused = 0;
 inline constexpr int32_t kStored = 1;
 }  // namespace storage_answer
+
+// The run's snapshot goes both ways through one buffer of the module (run_text): the page writes a
+// kept one there before start, and run_snapshot writes the run's there for the page to keep. It
+// holds one byte more than the longest snapshot, so a longer text arrives too long to be one.
+namespace run_text {
+inline constexpr int32_t kCapacity = 4097;
+// start's runLength when the page has no snapshot to hand over.
+inline constexpr int32_t kNone = -1;
+}  // namespace run_text
+
+// What start did with the snapshot it was handed.
+namespace run_start {
+inline constexpr int32_t kAtMenu = 0;
+inline constexpr int32_t kRestored = 1;
+// Unreadable: the game said why (a warning) and started at the menu.
+inline constexpr int32_t kRefused = 2;
+}  // namespace run_start
 
 namespace log_level {
 inline constexpr int32_t kDeveloper = 0;

@@ -38,7 +38,7 @@ static_assert(SameKey(GameKey::SwipeLeft, page::game_key::kSwipeLeft) &&
 WebPlatform::WebPlatform(Page& page, const WebOptions& options, const CssScreen& screen)
     : options_(options),
       screen_(screen),
-      store_(new BrowserStore(page)),
+      store_(new BrowserStore(page, [&page](std::string_view message) { page.Log(Page::LogLevel::Warning, message); })),
       prefs_(std::unique_ptr<KeyValueStore>(store_),
              [&page](std::string_view message) { page.Log(Page::LogLevel::Warning, message); }),
       audio_(page),
@@ -47,6 +47,8 @@ WebPlatform::WebPlatform(Page& page, const WebOptions& options, const CssScreen&
       ads_(StandinAdOptions{.offline = options.offline}, [&page] { return AtMs(page.NowMs()); }) {
   engine_ = std::make_unique<Engine>(Services{&prefs_, &audio_, &random_, &log_, &app_, &ads_});
   engine_->SetReducedMotion(options.reducedMotion);
+  // The page writes the snapshot itself once it has drawn the frame: the frame only says so.
+  engine_->SetSettledPointListener([this] { result_.settled = 1; });
   FrameBackend& backend = *this;
   driver_ = std::make_unique<FrameDriver>(*engine_, ads_, router_, backend);
 }
@@ -157,8 +159,8 @@ void WebPlatform::Hidden() {
 }
 
 void WebPlatform::StorageChanged() {
-  const std::map<std::string, int32_t, std::less<>> raised = store_->Raised();
-  for (const auto& [key, value] : raised) prefs_.RaiseInt(key, value);
+  store_->Forget();
+  prefs_.RaiseToFloors();
 }
 
 }  // namespace twofold

@@ -185,6 +185,10 @@ export function webStorage(mode = 'open', entries = {}) {
       if (this.mode === 'full') throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
       stored.set(key, String(value));
     },
+    removeItem(key) {
+      if (this.mode === 'closed') refuse();
+      stored.delete(key);
+    },
   };
 }
 
@@ -198,4 +202,77 @@ export function recordingReactor() {
     },
   });
   return reactor;
+}
+
+/**
+ * A document of elements enough for the access layer: children, text, attributes, style, focus
+ * (the active element goes back to the body when the focused element leaves the document) and
+ * click. Each element is an EventTarget, so the layer's listeners run as the browser's would.
+ */
+export function fakeDocument() {
+  const document = { activeElement: null, body: null, createElement: null };
+  class FakeElement extends EventTarget {
+    constructor(tag) {
+      super();
+      this.tagName = tag.toUpperCase();
+      this.children = [];
+      this.parent = null;
+      this.attributes = new Map();
+      this.style = {};
+      this.ownText = '';
+      this.ownerDocument = document;
+    }
+    get firstElementChild() {
+      return this.children[0] ?? null;
+    }
+    get textContent() {
+      return this.ownText + this.children.map((child) => child.textContent).join('');
+    }
+    set textContent(text) {
+      for (const child of [...this.children]) child.remove();
+      this.ownText = text;
+    }
+    append(...children) {
+      for (const child of children) {
+        child.remove();
+        child.parent = this;
+        this.children.push(child);
+      }
+    }
+    replaceChildren(...children) {
+      this.textContent = '';
+      this.append(...children);
+    }
+    contains(other) {
+      for (let at = other; at; at = at.parent) if (at === this) return true;
+      return false;
+    }
+    remove() {
+      if (!this.parent) return;
+      this.parent.children.splice(this.parent.children.indexOf(this), 1);
+      this.parent = null;
+      if (document.activeElement && this.contains(document.activeElement)) document.activeElement = document.body;
+    }
+    setAttribute(name, value) {
+      this.attributes.set(name, String(value));
+    }
+    getAttribute(name) {
+      return this.attributes.get(name) ?? null;
+    }
+    removeAttribute(name) {
+      this.attributes.delete(name);
+    }
+    focus() {
+      if (document.activeElement === this) return;
+      document.activeElement = this;
+      this.dispatchEvent(new Event('focus'));
+    }
+    click() {
+      this.dispatchEvent(new Event('click', { cancelable: true }));
+    }
+  }
+  document.createElement = (tag) => new FakeElement(tag);
+  document.body = new FakeElement('body');
+  document.activeElement = document.body;
+  return document;
 }
