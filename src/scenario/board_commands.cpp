@@ -268,6 +268,16 @@ ScriptAction PlaceTileCommand(const ScriptArgs& args, const ScriptEnvironment& e
   };
 }
 
+// The button the keyboard's focus ring is on, by its operation.
+ScriptAction Focus(const ScriptArgs& args, const ScriptEnvironment&, std::string& error) {
+  if (!CountIs(args, 0, error, "focus")) return {};
+  return [](ScriptContext& context) {
+    const std::string focused = context.host.FocusedOperation();
+    context.print("focus=" + (focused.empty() ? std::string("none") : focused));
+    return StepResult::Continue();
+  };
+}
+
 ScriptAction Print(const ScriptArgs& args, const ScriptEnvironment&, std::string& error) {
   if (!CountIs(args, 0, error, "print")) return {};
   return [](ScriptContext& context) {
@@ -313,6 +323,7 @@ void AddBoardCommands(CommandTable& commands) {
   commands.Add("swipe", Swipe);
   commands.Add("key", Key);
   commands.Add("press", Press);
+  commands.Add("focus", Focus);
   commands.Add("clear", Clear);
   commands.Add("tile", PlaceTileCommand);
   commands.Add("print", Print);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "engine/engine.h"
@@ -33,6 +34,9 @@ class ScriptHost {
     (void)name;
     return false;
   }
+  // The operation of the button the keyboard's focus ring is on (interstitial-close while an
+  // interstitial covers the screen), or empty: none, or a host without a keyboard.
+  virtual std::string FocusedOperation() const { return {}; }
   // Presses, in the next frame, the shown button bound to `operation`; false when there is none.
   virtual bool Press(std::string_view operation) = 0;
   virtual void RunFrame() = 0;

@@ -62,6 +62,8 @@ class DesktopPlatform final : private FrameBackend {
   // A PNG of the frame last drawn, read back before any present.
   bool SaveScreenshot(const std::string& path, std::string* problem);
   const DrawFrame& ShownFrame() const { return driver_->Shown(); }
+  // The button the keyboard's focus ring is on, if any.
+  Ref<Button> FocusedButton() const { return events_.Router().Focus().Focused(); }
   // Output pixels (y down) where a tap reaches the shown button bound to `operation`: the middle
   // of its area, or, when something lies over the middle, another point of it that is free.
   std::optional<Vec2> TapPoint(std::string_view operation) const;

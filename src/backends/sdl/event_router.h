@@ -17,6 +17,7 @@ class EventRouter {
  public:
   void Handle(const SDL_Event& event, const DrawFrame& shown, AdOverlay& overlay);
   TouchRouter& Router() { return touch_; }
+  const TouchRouter& Router() const { return touch_; }
   TouchTracker& Touches() { return touch_.Touches(); }
   const TouchTracker& Touches() const { return touch_.Touches(); }
   bool QuitRequested() const { return quit_; }

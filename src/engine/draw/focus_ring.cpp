@@ -10,8 +10,10 @@ namespace {
 
 constexpr size_t kMostEarlier = 8;
 
-bool IsShown(const std::vector<ShownButton>& shown, Ref<Button> button) {
-  return std::any_of(shown.begin(), shown.end(), [&](const ShownButton& s) { return s.button == button; });
+// Within a tenth of the size: the one replaced may have been drawn pressed, a little smaller.
+bool SamePlace(const PixelRect& was, const PixelRect& now) {
+  const Vec2 middle{now.x + now.w * 0.5f, now.y + now.h * 0.5f};
+  return was.Contains(middle) && std::abs(was.w - now.w) <= 0.1f * was.w && std::abs(was.h - now.h) <= 0.1f * was.h;
 }
 
 }  // namespace
@@ -22,37 +24,39 @@ void FocusRing::Step(const DrawFrame& shown, int step) {
   if (buttons.empty()) return;
   const auto at =
       std::find_if(buttons.begin(), buttons.end(), [&](const ShownButton& s) { return s.button == focused_; });
-  if (at == buttons.end()) {
-    focused_ = step >= 0 ? buttons.front().button : buttons.back().button;
-    return;
-  }
   const int count = static_cast<int>(buttons.size());
   const int index = static_cast<int>(at - buttons.begin());
-  focused_ = buttons[static_cast<size_t>(((index + step) % count + count) % count)].button;
+  const ShownButton& next = at == buttons.end()
+                                ? (step >= 0 ? buttons.front() : buttons.back())
+                                : buttons[static_cast<size_t>(((index + step) % count + count) % count)];
+  FocusOn(next.button, next.rect);
 }
 
 void FocusRing::Follow(const DrawFrame& shown) {
   if (!active_) return;
   const std::vector<ShownButton> buttons = ShownButtons(shown);
-  for (const ShownButton& button : buttons) {
-    if (focused_ && button.button == focused_) {
-      focusedRect_ = button.rect;
-      return;
-    }
-  }
-  // A button put in the place of the focused one (a toggle's other state) takes the focus on.
-  for (const ShownButton& button : buttons) {
-    if (focused_ && button.rect == focusedRect_) {
-      focused_ = button.button;
-      return;
-    }
+  const auto take = [this](const ShownButton& button) {
+    focused_ = button.button;
+    focusedRect_ = button.rect;
+  };
+  const auto find = [&buttons](Ref<Button> wanted) {
+    return std::find_if(buttons.begin(), buttons.end(), [&](const ShownButton& s) { return s.button == wanted; });
+  };
+  if (focused_) {
+    if (const auto at = find(focused_); at != buttons.end()) return take(*at);
   }
   // The latest earlier focus that is shown again takes it back.
   for (size_t i = earlier_.size(); i-- > 0;) {
-    if (IsShown(buttons, earlier_[i])) {
-      focused_ = earlier_[i];
+    if (const auto at = find(earlier_[i]); at != buttons.end()) {
       earlier_.resize(i);
-      return;
+      return take(*at);
+    }
+  }
+  // A button of the same size put in the place of the focused one (a toggle's other state) takes
+  // the focus on, not one of a panel's that happens to lie there.
+  if (focused_) {
+    for (const ShownButton& button : buttons) {
+      if (SamePlace(focusedRect_, button.rect)) return take(button);
     }
   }
   if (buttons.empty()) return;  // kept, to come back after an interstitial
@@ -60,16 +64,20 @@ void FocusRing::Follow(const DrawFrame& shown) {
     if (earlier_.size() == kMostEarlier) earlier_.erase(earlier_.begin());
     earlier_.push_back(focused_);
   }
-  focused_ = buttons.front().button;
+  take(buttons.front());
 }
 
-void DrawFocusRing(DrawFrame& frame, Ref<Button> focused) {
-  if (!focused || frame.interstitial) return;
-  const HitRegion* region = nullptr;
-  for (auto r = frame.regions.rbegin(); r != frame.regions.rend() && region == nullptr; ++r) {
-    if (r->button == focused) region = &*r;
+void DrawFocusRing(DrawFrame& frame, Ref<Button> focused, bool active) {
+  const PixelRect* around = nullptr;
+  if (frame.interstitial) {
+    if (active) around = &frame.interstitialClose;
+  } else if (focused) {
+    for (auto r = frame.regions.rbegin(); r != frame.regions.rend() && around == nullptr; ++r) {
+      if (r->button == focused) around = &r->rect;
+    }
   }
-  if (region == nullptr) return;
+  if (around == nullptr) return;
+  const PixelRect rect = *around;
   const float unit = std::max(1.0f, std::round(frame.layout.Density()));
   // Bands from the outside in: light, then dark, just outside the button.
   const struct {
@@ -78,9 +86,8 @@ void DrawFocusRing(DrawFrame& frame, Ref<Button> focused) {
     Color color;
   } bands[] = {{5.0f * unit, 2.0f * unit, Color{255, 255, 255}}, {3.0f * unit, 3.0f * unit, Color{16, 20, 22}}};
   for (const auto& band : bands) {
-    const PixelRect outer{std::floor(region->rect.x - band.outset), std::floor(region->rect.y - band.outset),
-                          std::ceil(region->rect.w + 2.0f * band.outset),
-                          std::ceil(region->rect.h + 2.0f * band.outset)};
+    const PixelRect outer{std::floor(rect.x - band.outset), std::floor(rect.y - band.outset),
+                          std::ceil(rect.w + 2.0f * band.outset), std::ceil(rect.h + 2.0f * band.outset)};
     const PixelRect sides[] = {
         {outer.x, outer.y, outer.w, band.width},
         {outer.x, outer.y + outer.h - band.width, outer.w, band.width},

@@ -15,17 +15,19 @@ namespace twofold {
 // goes to the first shown button, and comes back to the earlier one when that is shown
 // again (the panel closed).
 // Draws the ring round the focused button on top of the frame: a dark band inside a light one,
-// so it stands out on light and dark alike. Nothing while an interstitial covers the screen.
-void DrawFocusRing(DrawFrame& frame, Ref<Button> focused);
+// so it stands out on light and dark alike. While an interstitial covers the screen, round its
+// close button, the one button there, once the keyboard is in use (`active`).
+void DrawFocusRing(DrawFrame& frame, Ref<Button> focused, bool active);
 
 class FocusRing {
  public:
   // Tab (+1) or Shift+Tab (-1): the next or previous shown button, round the end.
   void Step(const DrawFrame& shown, int step);
-  // Straight to `button`, shown on the frame it was picked from.
-  void FocusOn(Ref<Button> button) {
+  // Straight to `button`, shown at `rect` on the frame it was picked from.
+  void FocusOn(Ref<Button> button, PixelRect rect) {
     active_ = true;
     focused_ = button;
+    focusedRect_ = rect;
   }
   // After each frame is built: keeps the focus on a shown button.
   void Follow(const DrawFrame& shown);
@@ -33,7 +35,7 @@ class FocusRing {
   // Follow, then the ring drawn on the frame: what a backend does with each frame it builds.
   void Mark(DrawFrame& frame) {
     Follow(frame);
-    DrawFocusRing(frame, focused_);
+    DrawFocusRing(frame, focused_, active_);
   }
 
  private:

@@ -54,8 +54,14 @@ bool TouchRouter::Back(AdOverlay& overlay) {
   return false;
 }
 
-KeyResult TouchRouter::Key(GameKey key, const DrawFrame& shown, const AdOverlay& overlay) {
-  if (first_ || overlay.InterstitialShowing() || shown.interstitial) return KeyResult::Nothing;
+KeyResult TouchRouter::Key(GameKey key, const DrawFrame& shown, AdOverlay& overlay) {
+  if (first_) return KeyResult::Nothing;
+  if (overlay.InterstitialShowing() || shown.interstitial) {
+    if (key != GameKey::PressFocused || !overlay.InterstitialShowing() || !shown.interstitial)
+      return KeyResult::Nothing;
+    overlay.CloseInterstitial();
+    return KeyResult::Redraw;
+  }
   Vec2 direction;  // on screen: y down
   switch (key) {
     case GameKey::SwipeLeft:
@@ -101,7 +107,8 @@ KeyResult TouchRouter::Key(GameKey key, const DrawFrame& shown, const AdOverlay&
 bool TouchRouter::FocusAt(int index, const DrawFrame& shown) {
   const std::vector<ShownButton> buttons = ShownButtons(shown);
   if (index < 0 || static_cast<size_t>(index) >= buttons.size()) return false;
-  focus_.FocusOn(buttons[static_cast<size_t>(index)].button);
+  const ShownButton& button = buttons[static_cast<size_t>(index)];
+  focus_.FocusOn(button.button, button.rect);
   return true;
 }
 

@@ -45,8 +45,9 @@ class TouchRouter {
   // A key, judged against the frame on screen: an arrow (or WASD) is a whole swipe from the
   // board's centre, through the touch tracker as a quick finger's; Undo and Sound press the shown
   // button they name; Tab moves the focus ring and Enter presses the focused button, each as a tap
-  // on it would. A key does nothing while a finger is down or an interstitial covers the screen.
-  KeyResult Key(GameKey key, const DrawFrame& shown, const AdOverlay& overlay);
+  // on it would. A key does nothing while a finger is down; while an interstitial covers the
+  // screen only Enter does, pressing its close button (the one button there) as a tap would.
+  KeyResult Key(GameKey key, const DrawFrame& shown, AdOverlay& overlay);
   // A button named by its place among ShownButtons(shown) (a page's copy of it was focused or
   // activated): the focus ring goes to it; a press also presses it as Enter would. While an
   // interstitial covers the screen its close button is the only one, and a press closes it as a

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/button.h"
 #include "engine/draw/canvas_mapping.h"
 
 namespace twofold {
@@ -98,6 +99,13 @@ bool SdlScriptHost::Key(std::string_view name) {
     return true;
   }
   return false;
+}
+
+std::string SdlScriptHost::FocusedOperation() const {
+  // An interstitial's close is the one button while it covers the screen.
+  if (platform_->ShownFrame().interstitial) return "interstitial-close";
+  const Button* focused = platform_->FocusedButton().Get();
+  return focused != nullptr ? focused->Operation() : std::string();
 }
 
 bool SdlScriptHost::Press(std::string_view operation) {

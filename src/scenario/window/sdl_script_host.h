@@ -24,6 +24,7 @@ class SdlScriptHost final : public ScriptHost {
   void Escape() override;
   // A key down and up, as SDL reports a player's key.
   bool Key(std::string_view name) override;
+  std::string FocusedOperation() const override;
   // A tap (finger down and up) on a point of the button that nothing covers, as a player would
   // make it; false when no shown button bound to `operation` can be tapped.
   bool Press(std::string_view operation) override;

@@ -130,11 +130,42 @@ TEST_F(KeyboardTest, KeysDoNothingWhileAnInterstitialCoversTheScreenOrWithoutABo
   EXPECT_TRUE(Deliver().empty());
   EXPECT_TRUE(presses.empty());
   EXPECT_EQ(Focused(), "");
+  EXPECT_EQ(overlay.closes, 0);
+
+  // Once it is on screen, Enter presses its close button, the one button there, and nothing else.
+  Refresh();
+  ASSERT_TRUE(shown.interstitial);
+  const size_t drawn = shown.commands.size();
+  router.Key(GameKey::FocusNext, shown, overlay);
+  Refresh();
+  EXPECT_EQ(shown.commands.size(), drawn) << "no ring before the keyboard is used";
+  EXPECT_EQ(router.Key(GameKey::PressFocused, shown, overlay), KeyResult::Redraw);
+  EXPECT_EQ(overlay.closes, 1);
+  EXPECT_TRUE(presses.empty());
 
   overlay.interstitial = false;
   shown.swipeStart.reset();
   router.Key(GameKey::SwipeLeft, shown, overlay);
   EXPECT_TRUE(Deliver().empty());
+}
+
+TEST_F(KeyboardTest, OnceTheKeyboardIsInUseTheRingIsDrawnRoundTheInterstitialsClose) {
+  router.Key(GameKey::FocusNext, shown, overlay);
+  overlay.interstitial = true;
+  Refresh();
+  ASSERT_TRUE(shown.interstitial);
+  const PixelRect close = shown.interstitialClose;
+  int around = 0;
+  for (auto c = shown.commands.end() - 8; c != shown.commands.end(); ++c) {
+    const bool outside = c->rect.x + c->rect.w <= close.x || c->rect.x >= close.x + close.w ||
+                         c->rect.y + c->rect.h <= close.y || c->rect.y >= close.y + close.h;
+    if (c->kind == DrawKind::Rect && outside) ++around;
+  }
+  EXPECT_EQ(around, 8) << "two bands of four sides, just outside the close button";
+  router.Key(GameKey::PressFocused, shown, overlay);
+  Refresh();
+  EXPECT_FALSE(shown.interstitial);
+  EXPECT_EQ(Focused(), "_SetHome") << "the focus is where it was";
 }
 
 TEST_F(KeyboardTest, UndoAndSoundPressTheirShownButtonsOnceAndNothingUnderAPanel) {
@@ -194,6 +225,18 @@ TEST_F(KeyboardTest, FocusGoesIntoAPanelWhenItOpensAndBackWhenItCloses) {
   panel->SetActive(false);
   Refresh();
   EXPECT_EQ(Focused(), "_CheckUndo");
+  // Opened again at once, from the last button it had: into the panel's first again, not to
+  // the button where the focus was before the last close.
+  router.Key(GameKey::FocusNext, shown, overlay);
+  panel->SetActive(true);
+  Refresh();
+  EXPECT_EQ(Focused(), "_BackHome");
+  router.Key(GameKey::FocusNext, shown, overlay);
+  panel->SetActive(false);
+  Refresh();
+  panel->SetActive(true);
+  Refresh();
+  EXPECT_EQ(Focused(), "_BackHome");
 }
 
 // A toggle is two buttons in one place, one shown at a time: the focus stays where it was.
