@@ -37,12 +37,13 @@ export const StartFlag = Object.freeze({
 });
 
 export const FrameResult = Object.freeze({
-  BYTES: 24,
+  BYTES: 32,
   WAKE_OFFSET: 0,
   QUIT_OFFSET: 4,
   WAIT_MS_OFFSET: 8,
   DRAW_LIST_OFFSET: 16,
   DRAW_LIST_BYTES_OFFSET: 20,
+  SETTLED_OFFSET: 24,
 });
 
 export const DrawHeader = Object.freeze({
@@ -99,6 +100,17 @@ export const StorageAnswer = Object.freeze({
   REFUSED: 0,
   STORED: 1,
   FULL: 2,
+});
+
+export const RunText = Object.freeze({
+  CAPACITY: 4097,
+  NONE: -1,
+});
+
+export const RunStart = Object.freeze({
+  AT_MENU: 0,
+  RESTORED: 1,
+  REFUSED: 2,
 });
 
 export const LogLevel = Object.freeze({
