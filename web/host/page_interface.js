@@ -3,7 +3,7 @@
 // `node web/tools/page_interface.mjs` after changing the header; the tests fail while this is stale.
 
 export const Interface = Object.freeze({
-  VERSION: 2,
+  VERSION: 3,
 });
 
 export const InputKind = Object.freeze({

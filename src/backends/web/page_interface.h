@@ -14,7 +14,7 @@
 namespace twofold::page {
 
 namespace interface {
-inline constexpr int32_t kVersion = 2;
+inline constexpr int32_t kVersion = 3;
 }  // namespace interface
 
 // The kind of one queued event. Positions are the page's CSS pixels from the canvas's top-left.
