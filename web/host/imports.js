@@ -60,7 +60,11 @@ export function pageImports({ storage, speaker, log, clock }) {
        * @param {number} value
        * @param {number} valueLength
        */
-      storage_write: (key, keyLength, value, valueLength) => WRITE_ANSWERS[storage.write(text(key, keyLength), text(value, valueLength))],
+      storage_write(key, keyLength, value, valueLength) {
+        const said = storage.write(text(key, keyLength), text(value, valueLength));
+        hostCheck(Object.prototype.hasOwnProperty.call(WRITE_ANSWERS, said), () => `the storage answered a write with ${JSON.stringify(said)}`);
+        return WRITE_ANSWERS[/** @type {keyof typeof WRITE_ANSWERS} */ (said)];
+      },
       /**
        * @param {number} id
        * @param {number} samples

@@ -60,6 +60,8 @@ test('storage_write passes both texts and answers whether the storage took them,
     const spoiled = imports(new Map(), { writable });
     assert.equal(spoiled.twofold.storage_write(...spoiled.put(0, 'K'), ...spoiled.put(10, 'V')), answer, writable);
   }
+  const unknown = imports(new Map(), { writable: true });
+  assert.throws(() => unknown.twofold.storage_write(...unknown.put(0, 'K'), ...unknown.put(10, 'V')), HostMisuse, 'an answer of no known kind');
 });
 
 test('a kept clip is a copy: the module may reuse its memory after handing it over', () => {
