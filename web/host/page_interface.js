@@ -3,7 +3,7 @@
 // `node web/tools/page_interface.mjs` after changing the header; the tests fail while this is stale.
 
 export const Interface = Object.freeze({
-  VERSION: 3,
+  VERSION: 4,
 });
 
 export const InputKind = Object.freeze({
@@ -141,6 +141,7 @@ export const StorageAnswer = Object.freeze({
   UNAVAILABLE: -2,
   REFUSED: 0,
   STORED: 1,
+  FULL: 2,
 });
 
 export const RunText = Object.freeze({
