@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { withPhone } from './support/browser.mjs';
-import { pixel, near, serveGame, sourceColour } from './support/game.mjs';
+import { pixel, near, serveGame, themeColour } from './support/game.mjs';
 
 const game = serveGame('player', { player: true });
 
@@ -14,7 +14,7 @@ test("the player's module draws the menu, and ?test installs nothing on it", () 
   withPhone(game.browser, game.server.origin, async ({ page }) => {
     await page.goto(`${game.server.origin}/?seed=3&offline&test`);
     await firstFrame(page);
-    assert.ok(near(await pixel(page, 4, 4), sourceColour('assets/theme.h', 'kClear')), 'the backdrop is drawn');
+    assert.ok(near(await pixel(page, 4, 4), themeColour('clear')), 'the backdrop is drawn');
     assert.equal(await page.evaluate(() => typeof globalThis.twofoldTest), 'undefined', 'no test hook on the player\'s module');
     assert.equal(await page.isVisible('#game'), true);
   }));
@@ -33,5 +33,5 @@ test("after one visit the player's module starts with the server stopped and the
     await context.setOffline(true);
     await page.reload();
     await firstFrame(page);
-    assert.ok(near(await pixel(page, 4, 4), sourceColour('assets/theme.h', 'kClear')), 'the backdrop is drawn offline');
+    assert.ok(near(await pixel(page, 4, 4), themeColour('clear')), 'the backdrop is drawn offline');
   }));

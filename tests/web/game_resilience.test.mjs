@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { withPhone } from './support/browser.mjs';
-import { board, near, openGame, pixel, serveGame, sourceColour, tapButton, untilQuiet, whenStarted } from './support/game.mjs';
+import { board, near, openGame, pixel, serveGame, tapButton, themeColour, untilQuiet, whenStarted } from './support/game.mjs';
 import { touchScreen } from './support/touch.mjs';
 
 const game = serveGame('old-engines');
@@ -49,7 +49,7 @@ test('without roundRect the buttons are drawn (our own rounded path), and a tap 
       await openGame(page, `${game.server.origin}/?seed=5&offline&test`);
       await untilQuiet(page);
       const menu = await board(page);
-      const face = sourceColour('assets/theme.h', 'kConfirmButton');
+      const face = themeColour('confirmButton');
       const [x, y] = menu.buttons.GamePlayer4x4;
       assert.ok(near(await pixel(page, x - 100, y), face), 'the button face is drawn');
       await tapButton(page, touch, 'GamePlayer4x4');
