@@ -85,6 +85,7 @@ class BoardController : public Board {
   void SayNewGame(const std::vector<int32_t>& before);
 
   SpokenMove spokenMove_;
+  bool undoToSay_ = false;  // an undo rebuilt the board: said once it has settled
 
   bool setNewBest_ = false;
 };

@@ -1,4 +1,5 @@
 #include "boardscene/board_controller.h"
+#include "boardscene/spoken_board.h"
 #include "engine/engine.h"
 #include "sound/sounds.h"
 
@@ -16,6 +17,12 @@ void BoardController::UndoAsked() {
   // An undo that rebuilds the board is a settled point once the turn cycle has settled it; one
   // before the first move changes nothing but the panel.
   if (panelWasShown && !madeFirstMove) GetEngine().MarkSettledPoint();
+  // For a screen reader: an undo is said once its board has settled; none to make, at once.
+  if (madeFirstMove) {
+    undoToSay_ = true;
+  } else {
+    GetEngine().Spoken().Say(UndoSaid(/*undone=*/false, score));
+  }
 }
 
 }  // namespace twofold

@@ -1,6 +1,8 @@
 #include "boardscene/spoken_board.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "board/board.h"
 #include "board/tile.h"
@@ -40,6 +42,10 @@ std::string BoardReadOut(const Board& board) {
     text += '.';
   }
   return text + " Score " + std::to_string(board.score) + ".";
+}
+
+std::string UndoSaid(bool undone, int32_t score) {
+  return undone ? "Undone. Score " + std::to_string(score) + "." : "Nothing to undo.";
 }
 
 std::string TileAppearedSaid(int32_t value, int x, int y, int gridHeight) {
@@ -132,7 +138,12 @@ void BoardController::NoteSpawn(const std::vector<int32_t>& before) {
 }
 
 void BoardController::SayMove(bool gameOver) {
-  // The turn cycle passes here again while the new tile pops in, and after an undo: once a move.
+  // An undo rebuilds the board and comes through the turn cycle as a move does.
+  if (std::exchange(undoToSay_, false)) {
+    GetEngine().Spoken().Say(UndoSaid(/*undone=*/true, score));
+    return;
+  }
+  // The turn cycle passes here again while the new tile pops in: once a move.
   if (!spokenMove_.asked) return;
   GetEngine().Spoken().Say(MoveSaid(spokenMove_, GridHeight(), score, gameOver, SetNewBestThisGame()));
   spokenMove_ = {};

@@ -36,6 +36,10 @@ struct SpokenMove {
 // at the end of a game "... Game over. Score 1024. New best!".
 std::string MoveSaid(const SpokenMove& move, int gridHeight, int32_t score, bool gameOver, bool newBest);
 
+// After Undo has settled: "Undone. Score 36."; when there was no move to take back: "Nothing to
+// undo."
+std::string UndoSaid(bool undone, int32_t score);
+
 // "A 2 appeared in row 3, column 1."
 std::string TileAppearedSaid(int32_t value, int x, int y, int gridHeight);
 

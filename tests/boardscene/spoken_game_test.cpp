@@ -86,6 +86,32 @@ TEST(SpokenGameTest, ASeededGameSaysWhatEachSettledMoveChanged) {
   EXPECT_EQ(said, kSeededGame);
 }
 
+// Undo is said too: once its board has settled, with the score it took back to; before any move
+// there is nothing to take back.
+TEST(SpokenGameTest, UndoSaysItTookTheMoveBackOrThatThereWasNone) {
+  BoardHarness harness(nullptr, 5);
+  harness.Load("Grid3x3");
+  harness.Settle();
+  harness.GetEngine().Spoken().TakeSaid();
+  ASSERT_TRUE(harness.Platform().Press("_CheckUndo"));
+  harness.Frames(2);
+  EXPECT_EQ(harness.GetEngine().Spoken().TakeSaid(), std::vector<std::string>{"Nothing to undo."});
+
+  const std::string before = harness.GetEngine().Spoken().ReadOut();
+  harness.Swipe("down");
+  harness.Settle();
+  const std::vector<std::string> moved = harness.GetEngine().Spoken().TakeSaid();
+  ASSERT_EQ(moved.size(), 1u);
+  ASSERT_EQ(moved[0].rfind("Moved down. 2 and 2 merged into 4.", 0), 0u) << moved[0];
+  ASSERT_TRUE(harness.Platform().Press("_CheckUndo"));
+  harness.Frames(2);
+  harness.Settle();
+  EXPECT_EQ(harness.GetEngine().Spoken().TakeSaid(), std::vector<std::string>{"Undone. Score 0."});
+  EXPECT_EQ(harness.GetEngine().Spoken().ReadOut(), before) << "the board read out is the one before the move";
+  harness.Frames(30);
+  EXPECT_TRUE(harness.GetEngine().Spoken().TakeSaid().empty()) << "said once";
+}
+
 // The read-out says what the board shows, row by row from the top, as the board's own text has it.
 TEST(SpokenGameTest, TheReadOutSaysTheSettledBoardFromTheTopRowDown) {
   BoardHarness harness;

@@ -55,9 +55,11 @@ test('arrow keys and W A S D move the tiles exactly as the same swipes do on the
     for (const [, swipe] of keys) script.push(`swipe ${swipe}`, 'settle', 'print');
     assert.deepEqual(boards, commandLineBoards(script, 11));
 
-    // U undoes the last move, as the Undo button does.
+    // U undoes the last move, as the Undo button does, and the live region says so.
     await key(page, 'u');
-    assert.deepEqual((await board(page)).board.rows, boards.at(-2));
+    const undone = (await board(page)).board;
+    assert.deepEqual(undone.rows, boards.at(-2));
+    assert.equal(await page.locator('#said').textContent(), `Undone. Score ${undone.score}.`);
   }));
 
 test('Tab and Enter reach and press every button of the menu, the board and each panel', () =>
