@@ -175,6 +175,34 @@ test('the accessibility tree names every shown button, the canvas and what a mov
     for (const name of ['Restart', 'Undo', 'Mute']) assert.doesNotMatch(panel, new RegExp(`button "${name}"`), panel);
   }));
 
+test('an interstitial is a dialog named Advertisement whose Close has the focus, pressed by Enter', () =>
+  play(async ({ page }) => {
+    await openGame(page, `${game.server.origin}/?seed=5&test`);
+    await untilQuiet(page);
+    await pressByKeyboard(page, '4 x 4');
+    // The interstitial loads a moment after the start; each opening of the home panel gives it
+    // one chance in four.
+    await page.waitForTimeout(1700);
+    let interstitial = false;
+    for (let attempt = 0; attempt < 24 && !interstitial; attempt += 1) {
+      await pressByKeyboard(page, 'Home');
+      interstitial = (await board(page)).interstitial;
+      if (!interstitial) await pressByKeyboard(page, 'Stay');
+    }
+    assert.ok(interstitial, 'an interstitial came up within 24 home panels');
+    const tree = await page.locator('body').ariaSnapshot();
+    assert.match(tree, /- dialog "Advertisement":\s*\n\s*- button "Close"/, tree);
+    assert.doesNotMatch(tree, /button "(Leave|Stay|Home)"/, 'nothing beneath it is in the tree');
+    assert.equal(await focusedName(page), 'Close');
+    assert.deepEqual(await axeViolations(page), [], 'the interstitial');
+    await key(page, 'Enter');
+    const after = await board(page);
+    assert.equal(after.interstitial, false);
+    assert.deepEqual(after.panels, ['home'], 'the panel it covered is still there');
+    assert.ok(['Leave', 'Stay'].includes(await focusedName(page)), 'the focus is back in the panel');
+    assert.equal(await page.locator('#controls').getAttribute('role'), null);
+  }));
+
 const AXE = readFileSync(path.join(REPO, 'node_modules', 'axe-core', 'axe.min.js'), 'utf8');
 async function axeViolations(page) {
   // Through the debugging protocol: the page's policy refuses inline scripts.

@@ -1,7 +1,8 @@
 // @ts-check
 // Makes the README's phone screenshot, docs/phone.png: the built site in Debian's Chromium as a
-// 390x844 touch phone at device scale 3, a 4x4 board some finger strokes into a game.
-//   node web/tools/phone_screenshot.mjs [--site DIR] [--out FILE]
+// 390x844 touch phone at device scale 3, a 4x4 board some finger strokes into a game; with
+// --dark the phone's system theme is dark, for docs/phone_dark.png.
+//   node web/tools/phone_screenshot.mjs [--site DIR] [--out FILE] [--dark]
 // DIR defaults to build/web/site (scripts/web.sh --build --test-variant makes it: the page is
 // asked for the board through ?test, which only the module's test variant answers).
 import path from 'node:path';
@@ -15,16 +16,19 @@ import { touchScreen } from '../../tests/web/support/touch.mjs';
 const { values } = parseArgs({
   options: {
     site: { type: 'string', default: path.join(REPO, 'build', 'web', 'site') },
-    out: { type: 'string', default: path.join(REPO, 'docs', 'phone.png') },
+    out: { type: 'string' },
+    dark: { type: 'boolean', default: false },
   },
   strict: true,
 });
 
+const out = values.out ?? path.join(REPO, 'docs', values.dark ? 'phone_dark.png' : 'phone.png');
 const server = await serveSite(values.site);
 const browser = await launchBrowser();
 try {
   const phone = await openPhone(browser, server.origin);
   const touch = await touchScreen(phone);
+  if (values.dark) await phone.page.emulateMedia({ colorScheme: 'dark' });
   await openGame(phone.page, `${server.origin}/?seed=2024&test`);
   // The banner comes a moment after the start.
   await phone.page.waitForTimeout(1700);
@@ -33,10 +37,10 @@ try {
     await stroke(phone.page, touch, dx, dy);
   }
   await untilQuiet(phone.page);
-  await phone.page.screenshot({ path: values.out });
+  await phone.page.screenshot({ path: out });
   const { unexpected } = await phone.close();
   if (unexpected.length > 0) throw new Error(`the page did what a player must never see:\n  ${unexpected.join('\n  ')}`);
-  console.log(`wrote ${values.out}`);
+  console.log(`wrote ${out}`);
 } finally {
   await browser.close();
   await server.stop();
