@@ -128,7 +128,6 @@ async function start() {
     wake,
     origin: () => screenWatch.current,
   });
-  const layer = access;
   const backButton = new BackButton({ reactor, wake });
   back = backButton;
   watchPointers(canvas, {
@@ -147,7 +146,7 @@ async function start() {
       backButton.activated();
       wake();
     },
-    onButton: () => layer.engaged,
+    onButton: () => access?.engaged ?? false,
   });
   watchNetwork(reactor);
   watchStorage(reactor);

@@ -2,6 +2,7 @@
 // strokes in CSS pixels, Escape and Back; the boards it reports are the ones the command-line
 // program reaches with the same seed and the same moves.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { describe, test } from 'node:test';
@@ -9,7 +10,7 @@ import { Input, loadReactor, RunStart } from '../../web/host/reactor.js';
 import { Interface } from '../../web/host/page_interface.js';
 import { commandLineBoards, strokeName } from './support/command_line.mjs';
 import { memoryParts, memoryStorage, openGame } from './support/reactor.mjs';
-import { BUILD_WEB } from './support/sites.mjs';
+import { BUILD_WEB, REPO } from './support/sites.mjs';
 
 test('a tap on a menu button opens its board, and finger strokes move the tiles as the command line does', async () => {
   const game = await openGame({ seed: 7n });
@@ -256,4 +257,31 @@ test('a kept run the game cannot use starts the game at the menu with one warnin
     assert.equal(game.report().scene, 'MenuGame', name);
     assert.deepEqual(game.heard.traps, [], name);
   }
+});
+
+// A palette's clear colour in src/assets/theme.h, packed as the draw list packs colours.
+function clearOf(palette) {
+  const text = readFileSync(path.join(REPO, 'src', 'assets', 'theme.h'), 'utf8');
+  const colours = new RegExp(`${palette}\\{([^;]*)\\};`).exec(text)[1];
+  const [r, g, b] = /\.clear = \{(\d+), (\d+), (\d+)\}/.exec(colours).slice(1).map(Number);
+  return (r | (g << 8) | (b << 16) | (255 << 24)) >>> 0;
+}
+
+test('a dark start draws the dark theme from the first frame, and set_theme switches it mid-game, the board kept', async () => {
+  const game = await openGame({ seed: 11n, dark: true });
+  // The menu's first command is its background, over the whole screen.
+  assert.deepEqual([game.lists[0][0].kind, game.lists[0][0].colour], ['rect', clearOf('kDark')]);
+  game.tap('GamePlayer4x4');
+  assert.equal(game.clears.at(-1), clearOf('kDark'), 'the board\'s clear colour');
+  game.swipe(-140, 0);
+  const rows = game.report().board.rows;
+  game.reactor.setTheme(false);
+  game.quiet();
+  assert.equal(game.clears.at(-1), clearOf('kLight'));
+  assert.deepEqual(game.report().board.rows, rows);
+  game.reactor.setTheme(true);
+  game.quiet();
+  assert.equal(game.clears.at(-1), clearOf('kDark'));
+  const light = await openGame({ seed: 11n });
+  assert.equal(light.lists[0][0].colour, clearOf('kLight'), 'light unless asked');
 });

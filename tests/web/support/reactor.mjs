@@ -29,7 +29,7 @@ export function memoryParts() {
 // The test variant of the module by default (it answers the board report); `player` loads the
 // module players download. `keptRun` is a snapshot the page kept, handed to start; `runs` holds the
 // snapshots taken after each frame that came to a settled point, as the page takes them.
-export async function openGame({ seed = 1n, storage = memoryStorage(), screen = PHONE_SCREEN, player = false, keptRun = null } = {}) {
+export async function openGame({ seed = 1n, storage = memoryStorage(), screen = PHONE_SCREEN, player = false, keptRun = null, dark = false } = {}) {
   const bytes = await readFile(path.join(BUILD_WEB, player ? 'twofold.wasm' : 'twofold-test.wasm'));
   const heard = { kept: [], plays: [], mutes: [], warnings: [], developer: [], traps: [] };
   let now = 1000;
@@ -44,20 +44,25 @@ export async function openGame({ seed = 1n, storage = memoryStorage(), screen = 
     clock: () => now,
   };
   const reactor = await loadReactor(bytes, parts, (error) => heard.traps.push(error));
-  const startAnswer = reactor.start({ seed, offline: true, reducedMotion: false }, screen, keptRun);
+  const startAnswer = reactor.start({ seed, offline: true, reducedMotion: false, dark }, screen, keptRun);
 
   const game = {
     reactor,
     heard,
     startAnswer,
     lists: [],
+    // Each draw list's clear colour, r | g << 8 | b << 16 | a << 24.
+    clears: [],
     runs: [],
     quits: 0,
     frame() {
       now += 1000 / 60;
       const result = reactor.frame(now);
       if (!result) return { wake: Wake.ON_INPUT };
-      if (result.list) game.lists.push([...result.list.commands()]);
+      if (result.list) {
+        game.lists.push([...result.list.commands()]);
+        game.clears.push(result.list.clearColour);
+      }
       if (result.quit) game.quits += 1;
       if (result.settled) game.runs.push(reactor.runSnapshot());
       return result;
