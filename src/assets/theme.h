@@ -103,7 +103,7 @@ inline constexpr Color kDeclineButton{84, 92, 94};
 // boxes and the button row, clear of the board.
 inline constexpr Color kGameOverBackdrop{40, 48, 52, 36};
 inline constexpr Vec2 kGameOverCardCenter{270.0f, 826.0f};
-inline constexpr Vec2 kGameOverCardSize{500.0f, 244.0f};
+inline constexpr Vec2 kGameOverCardSize{520.0f, 244.0f};
 inline constexpr float kGameOverTitleOffset = 84.0f;
 inline constexpr float kGameOverTitleFont = 34.0f;
 inline constexpr float kFinalScoreOffset = 40.0f;
@@ -112,9 +112,25 @@ inline constexpr float kNewBestOffset = 6.0f;
 inline constexpr float kNewBestFont = 22.0f;
 inline constexpr Color kNewBest{168, 84, 36};
 inline constexpr float kGameOverButtonsOffset = -72.0f;
-// Three choices across the card: Play again, Home, Undo.
-inline constexpr Vec2 kGameOverButtonSize{150.0f, kThumb};
-inline constexpr float kGameOverButtonSpacing = 166.0f;  // between centres: 16 units apart
-inline constexpr float kGameOverButtonFont = 22.0f;
+// Four choices across the card, since it covers the top bar: Play again, then Home, Undo and the
+// sound toggle, narrower, 14 units apart.
+inline constexpr Vec2 kPlayAgainSize{140.0f, kThumb};
+inline constexpr Vec2 kGameOverButtonSize{104.0f, kThumb};
+inline constexpr float kPlayAgainX = -177.0f;  // from the card's centre
+inline constexpr float kFirstGameOverButtonX = -41.0f;
+inline constexpr float kGameOverButtonSpacing = 118.0f;  // between the narrow ones' centres
+inline constexpr float kGameOverButtonFont = 20.0f;
+
+// The side layout of a phone on its side, in side-canvas units (720 x 540, the banner's strip at
+// the bottom): the board on the left as tall as the banner leaves room for, the scores and a two
+// by two block of the buttons in a column beside it; the panels in the middle.
+inline constexpr Vec2 kSideBoardAreaCenter{236.0f, 300.0f};
+inline constexpr Vec2 kSideBoardAreaSize{440.0f, 450.0f};
+inline constexpr Vec2 kSideScoreBoxCenter{590.0f, 478.0f};
+inline constexpr Vec2 kSideBestBoxCenter{590.0f, 372.0f};
+inline constexpr Vec2 kSideFirstButton{524.0f, 264.0f};  // the top left one of the block
+inline constexpr float kSideButtonSpacing = 132.0f;      // across, between centres
+inline constexpr float kSideButtonRowSpacing = 92.0f;    // down, between centres: 16 units apart
+inline constexpr Vec2 kSideCardCenter{360.0f, 290.0f};
 
 }  // namespace twofold::theme

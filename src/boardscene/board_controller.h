@@ -22,6 +22,9 @@ class BoardController : public Board {
   Ref<SceneObject> homePanel;
   Ref<SceneObject> buttonOffSound;
   Ref<SceneObject> buttonOnSound;
+  // The game-over card's own sound toggle, which follows the top bar's.
+  Ref<SceneObject> cardSoundOff;
+  Ref<SceneObject> cardSoundOn;
   Ref<TextLabel> gameScoreText;
   Ref<TextLabel> HighScoreText;
 

@@ -12,7 +12,10 @@ void BoardController::OnCreate() {
   SetUpScore();
 }
 
-void BoardController::OnFirstFrame() { ShowSoundToggle(buttonOffSound, buttonOnSound); }
+void BoardController::OnFirstFrame() {
+  ShowSoundToggle(buttonOffSound, buttonOnSound);
+  ShowSoundToggle(cardSoundOff, cardSoundOn);
+}
 
 void BoardController::EveryFrame() {
   // Before everything else, in every state: a touch that begins while tiles slide must still be

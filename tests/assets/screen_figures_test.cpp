@@ -295,13 +295,15 @@ TEST_P(ScreenFiguresTest, EveryScreenOfAGameIsBigEnoughForAThumbAndClearEnoughTo
 }
 
 // The shapes players hold: a 390x844 phone at density 3, the smallest common width, a long 412x915
-// one and a tablet upright.
-INSTANTIATE_TEST_SUITE_P(Screens, ScreenFiguresTest,
-                         ::testing::Values(ScreenCase{"Phone390x844", 390, 844, 3.0f},
-                                           ScreenCase{"Phone360x640", 360, 640, 2.0f},
-                                           ScreenCase{"Phone412x915", 412, 915, 2.625f},
-                                           ScreenCase{"Tablet820x1180", 820, 1180, 2.0f}),
-                         [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+// one, a tablet upright and on its side, and phones on their side: the 390x844 one and the smallest
+// common height.
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScreenFiguresTest,
+    ::testing::Values(ScreenCase{"Phone390x844", 390, 844, 3.0f}, ScreenCase{"Phone360x640", 360, 640, 2.0f},
+                      ScreenCase{"Phone412x915", 412, 915, 2.625f}, ScreenCase{"Tablet820x1180", 820, 1180, 2.0f},
+                      ScreenCase{"Tablet1180x820", 1180, 820, 2.0f}, ScreenCase{"Phone844x390", 844, 390, 3.0f},
+                      ScreenCase{"Phone640x360", 640, 360, 2.0f}),
+    [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace twofold

@@ -47,7 +47,16 @@ CanvasLayout::CanvasLayout(const Screen& screen)
   safe_ = {insets.left, insets.top, width - insets.left - insets.right, height - insets.top - insets.bottom};
 
   const Vec2 reference = CanvasSpace::kReferenceSize;
-  if (safe_.h * reference.x >= safe_.w * reference.y) {
+  side_ = safe_.h / density_ < CanvasSpace::kSideBelowHeight && safe_.w > safe_.h * CanvasSpace::kSideAboveAspect;
+  if (side_) {
+    const Vec2 sideSize = CanvasSpace::kSideSize;
+    scale_ = safe_.h / sideSize.y;
+    canvasHeight_ = sideSize.y;
+    canvas_.w = sideSize.x * scale_;
+    canvas_.h = safe_.h;
+    canvas_.x = safe_.x + (safe_.w - canvas_.w) * 0.5f;
+    canvas_.y = safe_.y;
+  } else if (safe_.h * reference.x >= safe_.w * reference.y) {
     scale_ = safe_.w / reference.x;
     canvasHeight_ = safe_.h / scale_;
     canvas_ = safe_;
@@ -62,6 +71,7 @@ CanvasLayout::CanvasLayout(const Screen& screen)
 }
 
 float CanvasLayout::Lift(Anchor anchor) const {
+  if (side_) return 0.0f;
   const float extra = canvasHeight_ - CanvasSpace::kReferenceSize.y;
   switch (anchor) {
     case Anchor::Bottom:
@@ -72,6 +82,11 @@ float CanvasLayout::Lift(Anchor anchor) const {
       return extra;
   }
   return 0.0f;
+}
+
+Vec2 CanvasLayout::Shift(Anchor anchor) const {
+  if (side_) return (CanvasSpace::kSideSize - CanvasSpace::kReferenceSize) * 0.5f;
+  return {0.0f, Lift(anchor)};
 }
 
 Vec2 CanvasLayout::ToPixels(Vec2 canvasPoint) const {
@@ -88,7 +103,11 @@ Vec2 CanvasLayout::TouchPosition(Vec2 pixel) const {
 
 WorldMapping::WorldMapping(const WorldView& view, const CanvasLayout& layout)
     : worldCenter_(view.worldCenter), canvasCenter_(layout.Place(view.canvasCenter, Anchor::Middle)) {
-  const Vec2 canvasSize{view.canvasSize.x, view.canvasSize.y + 2.0f * layout.Lift(Anchor::Middle)};
+  Vec2 canvasSize{view.canvasSize.x, view.canvasSize.y + 2.0f * layout.Lift(Anchor::Middle)};
+  if (layout.Side() && view.sideSize.x > 0.0f && view.sideSize.y > 0.0f) {
+    canvasCenter_ = view.sideCenter;
+    canvasSize = view.sideSize;
+  }
   const float sx = view.worldSize.x > 0.0f ? canvasSize.x / view.worldSize.x : 0.0f;
   const float sy = view.worldSize.y > 0.0f ? canvasSize.y / view.worldSize.y : 0.0f;
   scale_ = std::min(sx, sy);
