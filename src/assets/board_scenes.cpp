@@ -18,6 +18,7 @@
 #include "board/board_variant.h"
 #include "boardscene/game_over_look.h"
 #include "boardscene/grids.h"
+#include "boardscene/score_feedback.h"
 #include "engine/layout.h"
 
 namespace twofold {
@@ -29,7 +30,7 @@ using Operation = void (BoardController::*)();
 // The centre of the top bar's button `index` from the left.
 float ButtonX(int index) { return theme::kFirstSmallButtonX + theme::kSmallButtonSpacing * static_cast<float>(index); }
 
-void BuildBoardBackground(Engine& engine, const BoardVariant& variant) {
+SceneObject* BuildBoardBackground(Engine& engine, const BoardVariant& variant) {
   const float width = static_cast<float>(variant.gridWidth);
   const float height = static_cast<float>(variant.gridHeight);
   const Vec2 center{(width - 1.0f) / 2.0f, (height - 1.0f) / 2.0f};
@@ -42,6 +43,11 @@ void BuildBoardBackground(Engine& engine, const BoardVariant& variant) {
   view.sideCenter = theme::kSideBoardAreaCenter;
   view.sideSize = theme::kSideBoardAreaSize;
   AddBox(root, "BoardFace", center, size, theme::kBoardBackground, theme::kBoardCorner);
+  // Under the board, on the background's root: the board root's children are all tiles.
+  SceneObject& hint = AddLabel(root, "FirstUseHint", {center.x, -0.5f - theme::kBoardMargin - theme::kHintBelowBoard},
+                               "Swipe to move the tiles", theme::kHintFont, theme::kCardTitle)
+                          .Object();
+  hint.SetActive(false);
   for (int x = 0; x < variant.gridWidth; ++x) {
     for (int y = 0; y < variant.gridHeight; ++y) {
       AddBox(root, "Cell_" + std::to_string(x) + "_" + std::to_string(y),
@@ -49,6 +55,7 @@ void BuildBoardBackground(Engine& engine, const BoardVariant& variant) {
              theme::kTileCorner);
     }
   }
+  return &hint;
 }
 
 Ref<TextLabel> BuildScoreBox(SceneObject& canvas, std::string name, Vec2 center, Vec2 sideCenter, std::string caption) {
@@ -184,6 +191,22 @@ void BuildTopBar(SceneObject& canvas, BoardController& controller) {
   controller.gameScoreText =
       BuildScoreBox(bar, "ScoreBox", theme::kScoreBoxCenter, theme::kSideScoreBoxCenter, "SCORE");
   controller.HighScoreText = BuildScoreBox(bar, "BestBox", theme::kBestBoxCenter, theme::kSideBestBoxCenter, "BEST");
+  // The points rise inside the score box and the mark sits beside the best's caption, so both
+  // go wherever the layout puts the boxes.
+  ScoreFeedback& feedback = bar.Add<ScoreFeedback>();
+  feedback.board = Ref<BoardController>(&controller);
+  SceneObject& scoreBox = *controller.gameScoreText->Object().Parent();
+  TextLabel& points =
+      AddLabel(scoreBox, "RisingPoints", theme::kPointsStart, "", theme::kPointsFont, theme::kScoreHighlight);
+  points.Object().SetActive(false);
+  feedback.points = Ref<TextLabel>(&points);
+  feedback.pointsOpacity = Ref<Opacity>(&points.Object().Add<Opacity>(1.0f));
+  feedback.pointsStart = theme::kPointsStart;
+  SceneObject& mark = AddLabel(*controller.HighScoreText->Object().Parent(), "NewBestMark", theme::kNewBestMarkOffset,
+                               "NEW", theme::kNewBestMarkFont, theme::kScoreHighlight)
+                          .Object();
+  mark.SetActive(false);
+  feedback.newBestMark = mark.Self();
 
   auto button = [&](const char* name, const char* operation, Operation handler, int index, const char* caption) {
     SceneObject& made =
@@ -224,10 +247,11 @@ void BuildInterface(Engine& engine, BoardController& controller) {
 }
 
 void BuildBoardScene(Engine& engine, const BoardVariant& variant) {
-  BuildBoardBackground(engine, variant);
+  SceneObject* hint = BuildBoardBackground(engine, variant);
   SceneObject& root = engine.CreateObject("Board");
   BoardController* controller = AddBoardController(root, variant.name);
   TWOFOLD_CHECK(controller != nullptr, "a board scene was registered for a size that has no controller");
+  controller->firstUseHint = hint->Self();
   BuildInterface(engine, *controller);
 }
 

@@ -31,7 +31,7 @@ constexpr float kBestFont = 20.0f;
 constexpr Vec2 kToggleSize{220.0f, theme::kThumb};
 constexpr float kToggleAboveBanner = 90.0f;
 // On the side layout (720 x 540): the title, the sizes in two rows of two, the toggle.
-constexpr Vec2 kSideTitle{360.0f, 478.0f};
+constexpr Vec2 kSideTitle{360.0f, 470.0f};
 constexpr Vec2 kSideFirstBoardButton{188.0f, 370.0f};
 constexpr float kSideBoardButtonSpacing = 344.0f;  // across, between centres
 constexpr float kSideBoardRowSpacing = 118.0f;     // down

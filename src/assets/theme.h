@@ -68,6 +68,19 @@ inline constexpr Color kScoreValue{250, 250, 246};
 inline constexpr float kScoreCaptionFont = 20.0f;
 inline constexpr float kScoreValueFont = 38.0f;
 
+// What the score does besides its digits: the points of a move rise from it, and a mark beside the
+// best says this game has passed it; light and warm on the score boxes.
+inline constexpr Color kScoreHighlight{255, 206, 120};
+inline constexpr Vec2 kPointsStart{58.0f, -4.0f};  // from the score box's centre
+inline constexpr float kPointsFont = 22.0f;
+inline constexpr Vec2 kNewBestMarkOffset{62.0f, 24.0f};  // beside the BEST caption
+inline constexpr float kNewBestMarkFont = 18.0f;
+
+// The first-use hint under the board, in cells: its middle below the board's lower edge, and its
+// size.
+inline constexpr float kHintBelowBoard = 0.24f;
+inline constexpr float kHintFont = 0.2f;
+
 // Buttons.
 inline constexpr float kButtonRowY = 756.0f;
 // A thumb's 48 CSS pixels and 8 between neighbours on a 360-wide phone, the smallest common
@@ -124,8 +137,8 @@ inline constexpr float kGameOverButtonFont = 20.0f;
 // The side layout of a phone on its side, in side-canvas units (720 x 540, the banner's strip at
 // the bottom): the board on the left as tall as the banner leaves room for, the scores and a two
 // by two block of the buttons in a column beside it; the panels in the middle.
-inline constexpr Vec2 kSideBoardAreaCenter{236.0f, 300.0f};
-inline constexpr Vec2 kSideBoardAreaSize{440.0f, 450.0f};
+inline constexpr Vec2 kSideBoardAreaCenter{230.0f, 312.5f};
+inline constexpr Vec2 kSideBoardAreaSize{440.0f, 425.0f};  // a line under it for the first-use hint
 inline constexpr Vec2 kSideScoreBoxCenter{590.0f, 478.0f};
 inline constexpr Vec2 kSideBestBoxCenter{590.0f, 372.0f};
 inline constexpr Vec2 kSideFirstButton{524.0f, 264.0f};  // the top left one of the block

@@ -27,6 +27,9 @@ class BoardController : public Board {
   Ref<SceneObject> cardSoundOn;
   Ref<TextLabel> gameScoreText;
   Ref<TextLabel> HighScoreText;
+  // The first-use line under the board: shown while this size's stored best is 0, until the
+  // first move of the scene.
+  Ref<SceneObject> firstUseHint;
 
   using Board::SetHighScore;
   void SetHighScore(int32_t value) override;

@@ -15,6 +15,8 @@ void BoardController::OnCreate() {
 void BoardController::OnFirstFrame() {
   ShowSoundToggle(buttonOffSound, buttonOnSound);
   ShowSoundToggle(cardSoundOff, cardSoundOn);
+  // Read once: the stored best only grows through a merge, and a merge needs a move, which hides it.
+  SetShown(firstUseHint, GetEngine().Prefs().GetInt(Variant().highScoreKey).value_or(0) == 0);
 }
 
 void BoardController::EveryFrame() {
@@ -33,6 +35,7 @@ void BoardController::EveryFrame() {
     case State::WaitingForInput:
       if (std::optional<Vec2> direction = ReadSwipe()) {
         MoveAllTile(*direction);
+        SetShown(firstUseHint, false);
         state = State::CheckingMatches;
       }
       break;

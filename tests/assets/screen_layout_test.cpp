@@ -181,7 +181,7 @@ TEST_P(ScreenLayoutTest, TheMenuKeepsItsTitleAtTheTopItsChoicesInTheMiddleAndIts
   if (Side()) {
     // The title at the top, the four choices in two rows of two, 344 units apart across and 118
     // down, the toggle above the banner.
-    ExpectTextAt(menu, "Twofold", SideAt({360.0f, 478.0f}));
+    ExpectTextAt(menu, "Twofold", SideAt({360.0f, 470.0f}));
     ExpectTextAt(menu, "3 x 3", SideAt({188.0f, 370.0f}));
     ExpectTextAt(menu, "3 x 4", SideAt({532.0f, 370.0f}));
     ExpectTextAt(menu, "4 x 4", SideAt({532.0f, 252.0f}));
@@ -213,8 +213,8 @@ TEST_P(ScreenLayoutTest, ABoardHasItsTopBarAtTheTopTheBannerAtTheBottomAndTheBoa
   ExpectInsideTheSafeArea(board);
   if (Side()) {
     // The scores and a block of two by two buttons in a column on the right; the board on the
-    // left, as tall as its room from 75 units above the bottom to 15 below the top, clear of the
-    // column and of the banner.
+    // left, as tall as its room from 100 units above the bottom (a line for the first-use hint
+    // above the banner) to 15 below the top, clear of the column and of the banner.
     ExpectTextAt(board, "SCORE", SideAt(theme::kSideScoreBoxCenter + Vec2{0.0f, 24.0f}));
     ExpectTextAt(board, "BEST", SideAt(theme::kSideBestBoxCenter + Vec2{0.0f, 24.0f}));
     ExpectTextAt(board, "Home", SideAt(theme::kSideFirstButton));
@@ -222,7 +222,7 @@ TEST_P(ScreenLayoutTest, ABoardHasItsTopBarAtTheTopTheBannerAtTheBottomAndTheBoa
     ExpectTextAt(board, "Undo", SideAt(theme::kSideFirstButton - Vec2{0.0f, theme::kSideButtonRowSpacing}));
     EXPECT_NEAR(face->x + face->w * 0.5f, SideAt(theme::kSideBoardAreaCenter).x, 1.0f);
     EXPECT_NEAR(face->y, SideAt({0.0f, 525.0f}).y, 1.0f);
-    EXPECT_NEAR(face->h, 450.0f * Scale(), 1.0f);
+    EXPECT_NEAR(face->h, 425.0f * Scale(), 1.0f);
     EXPECT_LE(face->x + face->w, SideAt({theme::kSideFirstButton.x - theme::kSmallButtonSize.x * 0.5f, 0.0f}).x);
     EXPECT_LE(face->y + face->h, AboveBottom(CanvasSpace::kBannerHeight));
     return;
