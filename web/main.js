@@ -4,6 +4,7 @@
 // module holds them all.
 import { showFatal } from './fatal.js';
 import { BackButton } from './host/back_button.js';
+import { deviceBuzz } from './host/buzz.js';
 import { FrameLoop } from './host/frame_loop.js';
 import { setHostChecks } from './host/host_check.js';
 import { watchNetwork } from './host/network.js';
@@ -49,6 +50,7 @@ async function start() {
     speaker,
     log: { developer: (/** @type {string} */ line) => console.debug(line), warning: (/** @type {string} */ line) => console.warn(line) },
     clock: () => performance.now(),
+    buzz: deviceBuzz(navigator),
   };
   const response = await fetch('twofold.wasm');
   if (!response.ok) throw new Error(`twofold.wasm: HTTP ${response.status}`);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "sound/sounds.h"
 
 namespace twofold {
 
@@ -17,6 +18,8 @@ void ScoreFeedback::EveryFrame() {
   const int64_t score = controller->score;
   const int64_t gained = score - lastScore_;
   lastScore_ = score;
+  // Only with the sound on: a player who silenced the game wants no buzz either.
+  if (gained > 0 && SoundIsOn()) engine.App().Buzz(kBuzzMilliseconds);
   TextLabel* label = points.Get();
   Opacity* look = pointsOpacity.Get();
   if (label == nullptr || look == nullptr) return;

@@ -11,15 +11,16 @@
 
 namespace twofold {
 
-// What a player sees of the score as it grows, besides the numbers: the points a move's merges
-// made rise from the score as "+N" and fade, and a mark beside the best shows once this game
-// has passed the stored best. Look only, on the interface: the board never counts it as a task,
-// the labels keep their own texts, and with reduced motion the points do not rise at all. Lives
-// on an object that is always shown, since a hidden one gets no every-frame call.
+// What a player sees and feels of the score as it grows, besides the numbers: the points a move's
+// merges made rise from the score as "+N" and fade, a mark beside the best shows once this game
+// has passed the stored best, and the device buzzes briefly on a merge while the sound is on. Look only, on the
+// interface: the board never counts it as a task, the labels keep their own texts, and with reduced motion the points
+// do not rise at all. Lives on an object that is always shown, since a hidden one gets no every-frame call.
 class ScoreFeedback final : public Component {
  public:
   static constexpr float kRiseSeconds = 0.45f;
   static constexpr float kRiseUnits = 34.0f;  // how far the points rise
+  static constexpr int kBuzzMilliseconds = 15;
 
   Ref<BoardController> board;
   Ref<TextLabel> points;         // "+N", hidden while nothing rises

@@ -2,6 +2,8 @@
 // new best during play, and the first-use line under a fresh board. Touches go through the touch
 // router against the frame on screen, as the desktop sends them.
 
+#include "boardscene/score_feedback.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +12,7 @@
 #include "assets/theme.h"
 #include "board/tile.h"
 #include "boardscene/finger_fixture.h"
+#include "sound/sounds.h"
 
 namespace twofold::testing {
 namespace {
@@ -96,6 +99,30 @@ TEST_F(ScoreFeedbackTest, AnUndoRaisesNoPoints) {
     for (const std::string& text : Texts()) EXPECT_NE(text.front(), '+') << text;
     Frames();
   }
+}
+
+// A merge buzzes the device once, briefly, while the sound is on; with it muted from the top bar,
+// by a finger, nothing buzzes; a move without a merge never does.
+TEST_F(ScoreFeedbackTest, AMergeBuzzesOnceWhileTheSoundIsOn) {
+  harness.AddSoundManager();
+  LoadPair(". . .\n4 . 8\n2 2 .");
+  const std::vector<int>& buzzes = platform().App().buzzes;
+  SwipeOnBoard({0.0f, 150.0f});  // down: nothing meets its equal
+  SettleBoard();
+  EXPECT_TRUE(buzzes.empty());
+  SwipeOnBoard({-150.0f, 0.0f});
+  SettleBoard();
+  ASSERT_EQ(harness.Controller().score, 4);
+  EXPECT_EQ(buzzes, std::vector<int>{ScoreFeedback::kBuzzMilliseconds});
+  EXPECT_LE(ScoreFeedback::kBuzzMilliseconds, 30) << "short";
+
+  const Vec2 mute{468.0f, 204.0f};
+  Gesture({mute, mute});
+  ASSERT_FALSE(SoundIsOn());
+  harness.SetTiles(". . .\n. . .\n2 2 .");
+  SwipeOnBoard({-150.0f, 0.0f});
+  SettleBoard();
+  EXPECT_EQ(buzzes.size(), 1u) << "muted: no buzz";
 }
 
 // The mark comes when the score passes the stored best, in play, beside a best label that keeps

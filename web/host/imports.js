@@ -1,7 +1,8 @@
 // @ts-check
 // What the module imports from the page (src/backends/web/page_imports.h), built from the page's
 // parts so that tests can hand in their own: `storage` (read, write), `speaker` (keep, play,
-// mute), `log` (developer, warning) and `clock` (milliseconds, monotonic).
+// mute), `log` (developer, warning), `clock` (milliseconds, monotonic) and, where the page can
+// vibrate, `buzz` (milliseconds).
 import { hostCheck } from './host_check.js';
 import { wasiCalls } from './wasi_calls.js';
 
@@ -18,11 +19,11 @@ const UNAVAILABLE = -2;
  * @property {(id: number, muted: boolean) => void} play
  * @property {(muted: boolean) => void} mute
  * @typedef {{ developer: (line: string) => void, warning: (line: string) => void }} Log
- * @typedef {{ storage: Storage, speaker: Channel, log: Log, clock: () => number }} PageParts
+ * @typedef {{ storage: Storage, speaker: Channel, log: Log, clock: () => number, buzz?: (milliseconds: number) => void }} PageParts
  */
 
 /** @param {PageParts} parts */
-export function pageImports({ storage, speaker, log, clock }) {
+export function pageImports({ storage, speaker, log, clock, buzz }) {
   /** @type {WebAssembly.Memory | null} */
   let memory = null;
   const decoder = new TextDecoder();
@@ -88,6 +89,8 @@ export function pageImports({ storage, speaker, log, clock }) {
         else log.developer(line);
       },
       now_ms: () => clock(),
+      /** @param {number} milliseconds */
+      buzz: (milliseconds) => buzz?.(milliseconds),
     },
     wasi_snapshot_preview1: wasiCalls(buffer, clock),
   };

@@ -46,4 +46,6 @@ void ImportedPage::Log(LogLevel level, std::string_view line) {
 
 double ImportedPage::NowMs() { return twofold_now_ms(); }
 
+void ImportedPage::Buzz(int milliseconds) { twofold_buzz(milliseconds); }
+
 }  // namespace twofold
