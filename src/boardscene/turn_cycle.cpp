@@ -17,6 +17,8 @@ void BoardController::OnFirstFrame() {
   ShowSoundToggle(cardSoundOff, cardSoundOn);
   // Read once: the stored best only grows through a merge, and a merge needs a move, which hides it.
   SetShown(firstUseHint, GetEngine().Prefs().GetInt(Variant().highScoreKey).value_or(0) == 0);
+  // A scene change is a settled point of the run.
+  GetEngine().MarkSettledPoint();
 }
 
 void BoardController::EveryFrame() {
@@ -51,6 +53,8 @@ void BoardController::EveryFrame() {
       } else {
         state = State::WaitingForInput;
       }
+      // A move or undo has settled once no tile placed just now still pops in.
+      if (numberOfCoroutinesRuning == 0) GetEngine().MarkSettledPoint();
       break;
     case State::GameOver:
       break;

@@ -4,10 +4,8 @@
 // mute), `log` (developer, warning), `clock` (milliseconds, monotonic) and, where the page can
 // vibrate, `buzz` (milliseconds).
 import { hostCheck } from './host_check.js';
+import { Buzz, LogLevel, StorageAnswer } from './page_interface.js';
 import { wasiCalls } from './wasi_calls.js';
-
-const MISSING = -1;
-const UNAVAILABLE = -2;
 
 /**
  * @typedef {object} Storage
@@ -48,8 +46,8 @@ export function pageImports({ storage, speaker, log, clock, buzz }) {
        */
       storage_read(key, keyLength, out, capacity) {
         const value = storage.read(text(key, keyLength));
-        if (value === null) return MISSING;
-        if (value === undefined) return UNAVAILABLE;
+        if (value === null) return StorageAnswer.MISSING;
+        if (value === undefined) return StorageAnswer.UNAVAILABLE;
         const bytes = encoder.encode(value);
         new Uint8Array(buffer(), out, capacity).set(bytes.subarray(0, capacity));
         return bytes.length;
@@ -61,7 +59,7 @@ export function pageImports({ storage, speaker, log, clock, buzz }) {
        * @param {number} valueLength
        */
       storage_write: (key, keyLength, value, valueLength) =>
-        storage.write(text(key, keyLength), text(value, valueLength)) ? 1 : 0,
+        storage.write(text(key, keyLength), text(value, valueLength)) ? StorageAnswer.STORED : StorageAnswer.REFUSED,
       /**
        * @param {number} id
        * @param {number} samples
@@ -85,12 +83,15 @@ export function pageImports({ storage, speaker, log, clock, buzz }) {
        */
       log(level, pointer, length) {
         const line = `twofold: ${text(pointer, length)}`;
-        if (level === 1) log.warning(line);
+        if (level === LogLevel.WARNING) log.warning(line);
         else log.developer(line);
       },
       now_ms: () => clock(),
       /** @param {number} milliseconds */
-      buzz: (milliseconds) => buzz?.(milliseconds),
+      buzz(milliseconds) {
+        hostCheck(Number.isInteger(milliseconds) && milliseconds > 0 && milliseconds <= Buzz.LONGEST_MS, () => `a buzz of ${milliseconds} ms`);
+        buzz?.(milliseconds);
+      },
     },
     wasi_snapshot_preview1: wasiCalls(buffer, clock),
   };
