@@ -28,16 +28,18 @@ export function watchPointers(canvas, { reactor, screenWatch, wake, onActivation
   canvas.addEventListener('pointerdown', (event) => {
     if (event.pointerType === 'mouse' && event.button !== 0) return;
     canvas.setPointerCapture(event.pointerId);
-    onActivation();
+    // The touch is queued before anything else the first touch starts (sound), so nothing that
+    // fails there can keep it from the game.
     send(Input.DOWN, event);
+    onActivation();
   });
   canvas.addEventListener('pointermove', (event) => {
     if (event.buttons !== 0) send(Input.MOVE, event);
   });
   canvas.addEventListener('pointerup', (event) => {
     if (event.pointerType === 'mouse' && event.button !== 0) return;
-    onActivation();
     send(Input.UP, event);
+    onActivation();
   });
   canvas.addEventListener('pointercancel', (event) => {
     send(Input.CANCEL, event);

@@ -1,7 +1,8 @@
 // @ts-check
 // Only with ?test: what the page's tests may ask of the game. `board()` is the game's board report
 // (app/web/board_report.h); `frames()` counts the frames run; `sound()` is the state of the sound
-// channel ('none' before the first touch, else the audio context's) and the clips it has played;
+// channel ('none' before the first touch, 'unavailable' when it could not start, else the audio
+// context's) and the clips it has played;
 // `queueUnknownInput()` hands the game an input record of no known kind, which the game refuses by
 // stopping (the page then shows its fatal message).
 /**
@@ -14,7 +15,7 @@ export function exposeTestHook(reactor, loop, counts, speaker) {
   /** @type {any} */ (globalThis).twofoldTest = {
     board: () => reactor.boardReport(),
     frames: () => counts.frames,
-    sound: () => ({ state: speaker.context?.state ?? 'none', plays: speaker.plays, muted: speaker.muted }),
+    sound: () => ({ state: speaker.unavailable ? 'unavailable' : (speaker.context?.state ?? 'none'), plays: speaker.plays, muted: speaker.muted }),
     queueUnknownInput() {
       reactor.queue(255);
       loop.wake();
