@@ -6,10 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "assets/theme.h"
+#include "backends/headless/memory_preferences.h"
 #include "board/tile.h"
 #include "boardscene/finger_fixture.h"
 #include "sound/sounds.h"
@@ -168,7 +172,36 @@ TEST_F(ScoreFeedbackTest, TheFirstUseLineLiesUnderAFreshBoardUntilTheFirstMove) 
   SwipeOnBoard({0.0f, 150.0f});
   SettleBoard();
   EXPECT_EQ(TextCommand(kHint), nullptr);
-  EXPECT_FALSE(harness.Prefs().HasKey("FirstUse"));
+}
+
+// The store as the game uses it, remembering every key it wrote.
+class WrittenKeys final : public Preferences {
+ public:
+  bool HasKey(std::string_view key) override { return store.HasKey(key); }
+  std::optional<int32_t> GetInt(std::string_view key) override { return store.GetInt(key); }
+  bool SetInt(std::string_view key, int32_t value) override {
+    written.emplace(key);
+    return store.SetInt(key, value);
+  }
+  bool RaiseInt(std::string_view key, int32_t value) override {
+    written.emplace(key);
+    return store.RaiseInt(key, value);
+  }
+  MemoryPreferences store;
+  std::set<std::string, std::less<>> written;
+};
+
+TEST(FirstUseLineTest, StoresNothingOfItsOwn) {
+  WrittenKeys prefs;
+  BoardHarness harness(&prefs);
+  harness.LoadWith("Grid3x3", ". . .\n. . .\n2 2 .");
+  ASSERT_TRUE(harness.GetEngine().Find("FirstUseHint")->IsActiveInHierarchy());
+  harness.Swipe("left");
+  harness.Settle();
+  ASSERT_FALSE(harness.GetEngine().Find("FirstUseHint")->IsActiveInHierarchy());
+  harness.Load("Grid3x3");
+  harness.Settle();
+  EXPECT_EQ(prefs.written, (std::set<std::string, std::less<>>{"HighScore3x3"})) << "the size's best alone";
 }
 
 TEST_F(ScoreFeedbackTest, TheFirstUseLineComesBackOnANewSceneOnlyWhileTheBestIsStill0) {

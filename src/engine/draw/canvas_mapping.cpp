@@ -12,7 +12,7 @@ namespace {
 constexpr float kLargestSide = 4194304.0f;
 
 float Finite(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
-float Side(float pixels) { return std::clamp(Finite(pixels, 0.0f), 0.0f, kLargestSide); }
+float ScreenSide(float pixels) { return std::clamp(Finite(pixels, 0.0f), 0.0f, kLargestSide); }
 float UsableDensity(float density) { return Finite(density, 0.0f) > 0.0f ? density : 1.0f; }
 
 // The two insets across one side of the screen, each at least 0 and together leaving a pixel.
@@ -34,15 +34,15 @@ Screen Screen::FromCssPixels(float cssWidth, float cssHeight, float density, Scr
   Screen screen;
   screen.density = UsableDensity(density);
   const float d = screen.density;
-  screen.width = static_cast<int>(std::lround(Side(Finite(cssWidth, 0.0f) * d)));
-  screen.height = static_cast<int>(std::lround(Side(Finite(cssHeight, 0.0f) * d)));
+  screen.width = static_cast<int>(std::lround(ScreenSide(Finite(cssWidth, 0.0f) * d)));
+  screen.height = static_cast<int>(std::lround(ScreenSide(Finite(cssHeight, 0.0f) * d)));
   screen.insets = {cssInsets.left * d, cssInsets.top * d, cssInsets.right * d, cssInsets.bottom * d};
   return screen;
 }
 
 CanvasLayout::CanvasLayout(const Screen& screen)
-    : outputWidth_(static_cast<int>(std::max(Side(static_cast<float>(screen.width)), 1.0f))),
-      outputHeight_(static_cast<int>(std::max(Side(static_cast<float>(screen.height)), 1.0f))),
+    : outputWidth_(static_cast<int>(std::max(ScreenSide(static_cast<float>(screen.width)), 1.0f))),
+      outputHeight_(static_cast<int>(std::max(ScreenSide(static_cast<float>(screen.height)), 1.0f))),
       density_(UsableDensity(screen.density)) {
   ScreenInsets insets = screen.insets;
   const float width = static_cast<float>(outputWidth_);
