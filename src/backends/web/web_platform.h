@@ -76,6 +76,7 @@ struct FrameResult {
   double waitMs = 0.0;
   const uint32_t* drawList = nullptr;  // the draw list (draw_list.h), when there is something to draw
   uint32_t drawListBytes = 0;
+  uint32_t settled = 0;  // 1: a settled point came (Engine::AfterFrame); the page keeps the run now
 };
 
 class WebPlatform final : private FrameBackend {

@@ -48,6 +48,20 @@ class Slide final : public Component {
   }
 };
 
+// Marks a settled point in each of the next `marks` frames, `perFrame` times a frame.
+class Settler final : public Component {
+ public:
+  int marks = 0;
+  int perFrame = 1;
+
+ protected:
+  void EveryFrame() override {
+    if (marks == 0) return;
+    --marks;
+    for (int i = 0; i < perFrame; ++i) GetEngine().MarkSettledPoint();
+  }
+};
+
 // Asks the ad network for a banner and an interstitial, as the ad manager does.
 class AdAsker final : public Component {
  public:
@@ -91,6 +105,7 @@ class WebPlatformTest : public ::testing::Test {
     tile.Add<RoundedRect>(Vec2{50.0f, 50.0f}, Color{238, 228, 218}, 6.0f);
     slide = &tile.Add<Slide>();
     watch = &engine.CreateObject("Watch").Add<InputWatch>();
+    settler = &engine.CreateObject("Settler").Add<Settler>();
   }
 
   void Queue(InputKind kind, float x = 0.0f, float y = 0.0f, int32_t pointer = 1) {
@@ -114,6 +129,7 @@ class WebPlatformTest : public ::testing::Test {
   WebPlatform platform;
   Slide* slide = nullptr;
   InputWatch* watch = nullptr;
+  Settler* settler = nullptr;
   int presses = 0;
   std::vector<InputRecord> queued;
 };
@@ -173,6 +189,22 @@ TEST_F(WebPlatformTest, OnlyAChangedPictureIsHandedToThePageAndOnlyAroundTheChan
   EXPECT_EQ(static_cast<PictureChange>(resized.drawList[0]), PictureChange::Everything);
   platform.Redraw();
   EXPECT_EQ(static_cast<PictureChange>(Frame().drawList[0]), PictureChange::Everything);
+}
+
+// The page keeps the run only after a frame that came to a settled point, once however many marks
+// the frame made; a settled point marked between frames (a restore) is told with the next frame.
+TEST_F(WebPlatformTest, AFrameTellsThePageOfItsSettledPointOnce) {
+  std::vector<uint32_t> settled;
+  settled.push_back(Frame().settled);
+  settler->marks = 2;
+  settler->perFrame = 3;
+  settled.push_back(Frame().settled);
+  settled.push_back(Frame().settled);
+  settled.push_back(Frame().settled);
+  platform.GetEngine().MarkSettledPoint();
+  settled.push_back(Frame().settled);
+  settled.push_back(Frame().settled);
+  EXPECT_THAT(settled, ElementsAre(0u, 1u, 1u, 0u, 1u, 0u));
 }
 
 TEST_F(WebPlatformTest, EscapeAndBackReachTheGameAlikeAndQuittingIsToldOnce) {
