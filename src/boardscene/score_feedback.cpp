@@ -8,6 +8,11 @@
 
 namespace twofold {
 
+// From the score the scene starts with: a run restored with its points made none just now.
+void ScoreFeedback::OnFirstFrame() {
+  if (const BoardController* controller = board.Get()) lastScore_ = controller->score;
+}
+
 void ScoreFeedback::EveryFrame() {
   const BoardController* controller = board.Get();
   if (controller == nullptr) return;

@@ -29,6 +29,7 @@ class ScoreFeedback final : public Component {
   Ref<SceneObject> newBestMark;  // shown once this game set a new best
 
  protected:
+  void OnFirstFrame() override;
   void EveryFrame() override;
 
  private:

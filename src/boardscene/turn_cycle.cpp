@@ -16,7 +16,8 @@ void BoardController::OnFirstFrame() {
   ShowSoundToggle(buttonOffSound, buttonOnSound);
   ShowSoundToggle(cardSoundOff, cardSoundOn);
   // Read once: the stored best only grows through a merge, and a merge needs a move, which hides it.
-  SetShown(firstUseHint, GetEngine().Prefs().GetInt(Variant().highScoreKey).value_or(0) == 0);
+  // A run restored after its first move has none.
+  SetShown(firstUseHint, !madeFirstMove && GetEngine().Prefs().GetInt(Variant().highScoreKey).value_or(0) == 0);
   // A scene change is a settled point of the run.
   GetEngine().MarkSettledPoint();
 }

@@ -16,6 +16,7 @@
 #include "backends/headless/memory_preferences.h"
 #include "board/tile.h"
 #include "boardscene/finger_fixture.h"
+#include "boardscene/saved_run.h"
 #include "sound/sounds.h"
 
 namespace twofold::testing {
@@ -172,6 +173,37 @@ TEST_F(ScoreFeedbackTest, TheFirstUseLineLiesUnderAFreshBoardUntilTheFirstMove) 
   SwipeOnBoard({0.0f, 150.0f});
   SettleBoard();
   EXPECT_EQ(TextCommand(kHint), nullptr);
+}
+
+// A run taken up again where it was: its points rise not again, nothing buzzes, and the line
+// stays away once a move was made, even with no best yet.
+TEST_F(ScoreFeedbackTest, ARestoredRunShowsNoPointsAndNoLineAndBuzzesNot) {
+  harness.AddSoundManager();
+  LoadPair(". . .\n. . .\n4 . .");
+  SwipeOnBoard({150.0f, 0.0f});
+  SettleBoard();
+  ASSERT_EQ(harness.Controller().score, 0);
+  std::string why;
+  std::optional<std::string> kept = WriteRunSnapshot(engine(), &why);
+  ASSERT_TRUE(kept.has_value()) << why;
+  ASSERT_TRUE(RestoreRunSnapshot(engine(), *kept, &why)) << why;
+  Frames(2);
+  EXPECT_EQ(TextCommand(kHint), nullptr) << "a move was made in this run";
+
+  harness.SetTiles(". . .\n. . .\n2 2 .");
+  SwipeOnBoard({-150.0f, 0.0f});
+  SettleBoard();
+  ASSERT_EQ(harness.Controller().score, 4);
+  const size_t buzzes = platform().App().buzzes.size();
+  kept = WriteRunSnapshot(engine(), &why);
+  ASSERT_TRUE(kept.has_value()) << why;
+  ASSERT_TRUE(RestoreRunSnapshot(engine(), *kept, &why)) << why;
+  for (int i = 0; i < 30; ++i) {
+    Frames();
+    EXPECT_EQ(TextCommand("+4"), nullptr) << "frame " << i;
+  }
+  EXPECT_EQ(harness.Controller().score, 4);
+  EXPECT_EQ(platform().App().buzzes.size(), buzzes);
 }
 
 // The store as the game uses it, remembering every key it wrote.
