@@ -178,8 +178,10 @@ void BuildGameOverPanel(SceneObject& canvas, BoardController& controller) {
 // Where the top bar's button `index` (Home, Restart, Undo, the sound toggle) lies on the side
 // layout: a block of two by two beside the board.
 Vec2 SideButtonAt(int index) {
-  return {theme::kSideFirstButton.x + theme::kSideButtonSpacing * static_cast<float>(index % 2),
-          theme::kSideFirstButton.y - theme::kSideButtonRowSpacing * static_cast<float>(index / 2)};
+  const int row = index / 2;
+  const int column = index % 2;
+  return {theme::kSideFirstButton.x + theme::kSideButtonSpacing * static_cast<float>(column),
+          theme::kSideFirstButton.y - theme::kSideButtonRowSpacing * static_cast<float>(row)};
 }
 
 // Score, best and the button row, kept to the top edge of the canvas however tall it is; on the

@@ -86,8 +86,11 @@ void BuildMenu(Engine& engine) {
   float y = menu::kFirstBoardButtonY;
   for (size_t i = 0; i < std::size(choices); ++i) {
     const BoardChoice& choice = choices[i];
-    const Vec2 side{menu::kSideFirstBoardButton.x + menu::kSideBoardButtonSpacing * static_cast<float>(i % 2),
-                    menu::kSideFirstBoardButton.y - menu::kSideBoardRowSpacing * static_cast<float>(i / 2)};
+    // Two rows of two on the side layout.
+    const size_t row = i / 2;
+    const size_t column = i % 2;
+    const Vec2 side{menu::kSideFirstBoardButton.x + menu::kSideBoardButtonSpacing * static_cast<float>(column),
+                    menu::kSideFirstBoardButton.y - menu::kSideBoardRowSpacing * static_cast<float>(row)};
     AddButton(canvas, choice.object, choice.operation, call(choice.handler), {centerX, y}, menu::kBoardButtonSize,
               theme::kConfirmButton, choice.caption)
         .Add<SidePlace>(side);
