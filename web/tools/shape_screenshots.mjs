@@ -35,7 +35,7 @@ const server = await serveSite(values.site ?? (await buildGameSite('screenshots'
 const browser = await launchBrowser();
 try {
   for (const { width, height, deviceScaleFactor } of SHAPES) {
-    const name = (scene) => path.join(values.out, `${width}x${height}-${scene}.png`);
+    const name = (/** @type {string} */ scene) => path.join(values.out, `${width}x${height}-${scene}.png`);
     const phone = await openPhone(browser, server.origin, { device: { viewport: { width, height }, deviceScaleFactor } });
     const { page } = phone;
     const touch = await touchScreen(phone);
