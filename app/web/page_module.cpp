@@ -154,6 +154,7 @@ TWOFOLD_PAGE_EXPORT(hidden) void twofold_hidden(int32_t inputCount) {
   twofold_input(inputCount);
   PagePlatform().Hidden();
 }
+TWOFOLD_PAGE_EXPORT(shown) void twofold_shown() { PagePlatform().Shown(); }
 TWOFOLD_PAGE_EXPORT(storage_changed) void twofold_storage_changed() { PagePlatform().StorageChanged(); }
 TWOFOLD_PAGE_EXPORT(set_online) void twofold_set_online(int32_t online) { PagePlatform().SetOnline(online != 0); }
 TWOFOLD_PAGE_EXPORT(redraw) void twofold_redraw() { PagePlatform().Redraw(); }

@@ -99,6 +99,7 @@ export const StorageAnswer = Object.freeze({
   UNAVAILABLE: -2,
   REFUSED: 0,
   STORED: 1,
+  FULL: 2,
 });
 
 export const RunText = Object.freeze({

@@ -42,6 +42,7 @@ function isWasmType(response) {
  * @property {(now: number, inputCount: number) => number} frame
  * @property {(width: number, height: number, density: number, top: number, right: number, bottom: number, left: number) => void} resize
  * @property {(inputCount: number) => void} hidden
+ * @property {() => void} shown
  * @property {() => void} storage_changed
  * @property {(online: number) => void} set_online
  * @property {() => void} redraw
@@ -263,6 +264,12 @@ export class Reactor {
       e.hidden(this.#queued);
       this.#queued = 0;
     });
+  }
+
+  // The page is in sight again: the game tries its held store writes quickly again.
+  shown() {
+    this.#checkStarted('showing the page');
+    this.#call((e) => e.shown());
   }
 
   storageChanged() {

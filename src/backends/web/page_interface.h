@@ -121,12 +121,14 @@ inline constexpr int32_t kLeft = 1;
 inline constexpr int32_t kRight = 2;
 }  // namespace text_align
 
-// storage_read's answer besides a value's length, and storage_write's.
+// storage_read's answer besides a value's length, and storage_write's: refused is storage turned
+// off (every access throws), full is the quota error.
 namespace storage_answer {
 inline constexpr int32_t kMissing = -1;
 inline constexpr int32_t kUnavailable = -2;
 inline constexpr int32_t kRefused = 0;
 inline constexpr int32_t kStored = 1;
+inline constexpr int32_t kFull = 2;
 }  // namespace storage_answer
 
 // The run's snapshot goes both ways through one buffer of the module (run_text): the page writes a

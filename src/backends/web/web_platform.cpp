@@ -120,6 +120,11 @@ void WebPlatform::Hidden() {
   prefs_.RetryHeldWrites();
 }
 
+void WebPlatform::Shown() {
+  driver_->RetryHeldWritesSoon();
+  prefs_.RetryHeldWrites();
+}
+
 void WebPlatform::StorageChanged() {
   store_->Forget();
   prefs_.RaiseToFloors();

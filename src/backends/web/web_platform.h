@@ -99,6 +99,8 @@ class WebPlatform final : private FrameBackend {
   // The page went out of sight (hidden, or the window lost focus): the touch ends without
   // reaching the game, and a held store write gets one more try.
   void Hidden();
+  // The page is in sight again: held store writes are tried now and quickly again.
+  void Shown();
   // Another page of the site changed the storage.
   void StorageChanged();
   void SetOnline(bool online) { ads_.SetOffline(!online); }

@@ -333,3 +333,45 @@ TEST_F(WebPlatformTest, AnotherTabNeverLowersABestThisTabOnlyRead) {
 
 }  // namespace
 }  // namespace twofold::testing
+
+namespace twofold::testing {
+namespace {
+
+// The page's storage full or turned off: one line on screen that says which, gone once the
+// storage takes the held best; a page shown again retries at once.
+TEST_F(WebPlatformTest, StorageFullOrTurnedOffIsShownOnScreenUntilTheStorageTakesTheBestAgain) {
+  auto notice = [this]() -> std::string {
+    for (const DrawCommand& command : platform.ShownFrame().commands) {
+      if (command.kind == DrawKind::Text && command.text.rfind("Bests ", 0) == 0) return command.text;
+    }
+    return "";
+  };
+  const struct {
+    const char* name;
+    StoredWrite refusal;
+    const char* line;
+  } cases[] = {
+      {"full", StoredWrite::Full, "Bests cannot be saved in this browser: storage is full"},
+      {"turned off", StoredWrite::Refused, "Bests cannot be saved in this browser: storage is off"},
+  };
+  int best = 100;
+  for (const auto& c : cases) {
+    page.storageWritable = false;
+    page.refusal = c.refusal;
+    EXPECT_TRUE(platform.GetEngine().Prefs().RaiseInt("HighScore4x4", ++best));
+    FramesUntilQuiet();
+    EXPECT_EQ(notice(), c.line) << c.name;
+    page.storageWritable = true;
+    platform.Shown();
+    EXPECT_EQ(page.stored["HighScore4x4"], std::to_string(best)) << c.name << ": the page shown again retries at once";
+    FramesUntilQuiet();
+    EXPECT_EQ(notice(), "") << c.name;
+  }
+  page.storageReadable = false;
+  EXPECT_EQ(platform.GetEngine().Prefs().GetInt("HighScore3x3"), std::nullopt);
+  FramesUntilQuiet();
+  EXPECT_EQ(notice(), "Bests cannot be read in this browser: storage is off");
+}
+
+}  // namespace
+}  // namespace twofold::testing

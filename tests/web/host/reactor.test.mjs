@@ -77,6 +77,7 @@ function standInModule({ capacity = 4, report = '', testVariant = true } = {}) {
       return RESULT;
     },
     hidden: (count) => record('hidden', records(memory, count)),
+    shown: () => record('shown'),
     storage_changed: () => record('storage_changed'),
     set_online: (online) => record('set_online', online),
     redraw: () => record('redraw'),
@@ -170,15 +171,16 @@ describe('what crosses to the module', () => {
     assert.deepEqual(module.calls, [['hidden', [[Input.DOWN, 1, 5, 5]]], ['frame', 100, []]]);
   });
 
-  test('resize, storage, network and redraw cross as they come; a hidden canvas\'s size of nothing too', () => {
+  test('resize, storage, network, a shown page and redraw cross as they come; a hidden canvas\'s size of nothing too', () => {
     const { module, reactor } = started();
     reactor.resize({ ...PHONE_SCREEN, width: 844, height: 390 });
     reactor.resize({ ...PHONE_SCREEN, width: 0, height: 0 });
+    reactor.shown();
     reactor.storageChanged();
     reactor.setOnline(false);
     reactor.setOnline(true);
     reactor.redraw();
-    assert.deepEqual(module.calls, [['resize', 844, 390, 3, 0, 0, 0, 0], ['resize', 0, 0, 3, 0, 0, 0, 0], ['storage_changed'], ['set_online', 0], ['set_online', 1], ['redraw']]);
+    assert.deepEqual(module.calls, [['resize', 844, 390, 3, 0, 0, 0, 0], ['resize', 0, 0, 3, 0, 0, 0, 0], ['shown'], ['storage_changed'], ['set_online', 0], ['set_online', 1], ['redraw']]);
   });
 });
 

@@ -15,7 +15,7 @@ export function memoryStorage(entries = {}) {
     read: (key) => (stored.has(key) ? stored.get(key) : null),
     write(key, value) {
       stored.set(key, value);
-      return true;
+      return 'stored';
     },
   };
 }
