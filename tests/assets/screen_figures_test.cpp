@@ -20,13 +20,13 @@
 
 #include "assets/game_assets.h"
 #include "assets/theme.h"
-#include "backends/headless/memory_preferences.h"
 #include "backends/headless/recording_services.h"
 #include "backends/standin_ads/standin_ad_network.h"
 #include "engine/draw/draw_frame.h"
 #include "engine/draw/hit_test.h"
 #include "engine/draw/touch_router.h"
 #include "engine/engine.h"
+#include "engine/memory_store.h"
 #include "engine/shared_random.h"
 #include "fixtures/board_fixtures.h"
 
