@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "assets/theme.h"
-#include "backends/headless/memory_preferences.h"
 #include "board/tile.h"
 #include "boardscene/finger_fixture.h"
 #include "boardscene/saved_run.h"
+#include "engine/memory_store.h"
 #include "sound/sounds.h"
 
 namespace twofold::testing {
