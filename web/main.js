@@ -4,6 +4,7 @@
 // of the game is here; the module holds them all.
 import { AccessLayer } from './host/access_layer.js';
 import { BackButton } from './host/back_button.js';
+import { deviceBuzz } from './host/buzz.js';
 import { FrameLoop } from './host/frame_loop.js';
 import { setHostChecks } from './host/host_check.js';
 import { watchKeys } from './host/keyboard.js';
@@ -63,7 +64,7 @@ async function start() {
   const darkScheme = matchMedia('(prefers-color-scheme: dark)');
   const speaker = new Speaker();
   const log = { developer: (/** @type {string} */ line) => console.debug(line), warning: (/** @type {string} */ line) => console.warn(line) };
-  const parts = { storage: siteStorage(), speaker, log, clock: () => performance.now() };
+  const parts = { storage: siteStorage(), speaker, log, clock: () => performance.now(), buzz: deviceBuzz(navigator) };
   const keeper = new RunKeeper(() => sessionStorage, runAddress(location.search), log);
   /** @param {unknown} error */
   const trapped = (error) => {

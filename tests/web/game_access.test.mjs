@@ -129,7 +129,11 @@ test('the game-over panel\'s buttons are reached and pressed by keyboard too', (
     const keys = ['ArrowLeft', 'ArrowDown', 'ArrowRight', 'ArrowDown'];
     for (let i = 0; i < 240 && (await board(page)).board.state !== 'GameOver'; i += 1) await key(page, keys[i % keys.length]);
     assert.deepEqual((await board(page)).panels, ['gameover']);
-    assert.deepEqual((await buttonNames(page)).sort(), ['Home', 'Play again', 'Undo']);
+    assert.deepEqual(await buttonNames(page), ['Play again', 'Home', 'Undo', 'Mute']);
+    await pressByKeyboard(page, 'Mute');
+    assert.deepEqual(await buttonNames(page), ['Play again', 'Home', 'Undo', 'Unmute']);
+    assert.equal(await focusedName(page), 'Unmute');
+    await pressByKeyboard(page, 'Unmute');
     await pressByKeyboard(page, 'Undo');
     assert.deepEqual((await board(page)).panels, []);
     for (let i = 0; i < 240 && (await board(page)).board.state !== 'GameOver'; i += 1) await key(page, keys[i % keys.length]);
