@@ -38,7 +38,8 @@ SceneObject* BuildBoardBackground(Engine& engine, const BoardVariant& variant) {
 
   SceneObject& root = engine.CreateObject("BoardBackground");
   // Right below the top bar, so what room a tall screen leaves lies in one place, above the banner.
-  WorldView& view = root.Add<WorldView>(center, size, theme::kBoardAreaCenter, theme::kBoardAreaSize, theme::Colors().clear);
+  WorldView& view =
+      root.Add<WorldView>(center, size, theme::kBoardAreaCenter, theme::kBoardAreaSize, theme::Colors().clear);
   view.keep = Anchor::Top;
   view.sideCenter = theme::kSideBoardAreaCenter;
   view.sideSize = theme::kSideBoardAreaSize;

@@ -61,7 +61,8 @@ void BuildMenu(Engine& engine) {
   // On a canvas taller than the reference the title keeps to the top, the board choices to the
   // middle and the sound toggle to the banner at the bottom.
   SceneObject& title =
-      AddLabel(canvas, "Title", {centerX, menu::kTitleY}, "Twofold", menu::kTitleFont, theme::Colors().cardTitle).Object();
+      AddLabel(canvas, "Title", {centerX, menu::kTitleY}, "Twofold", menu::kTitleFont, theme::Colors().cardTitle)
+          .Object();
   title.Add<CanvasAnchor>(Anchor::Top);
   title.Add<SidePlace>(menu::kSideTitle);
 
