@@ -163,7 +163,7 @@ test('a touch that a lost focus interrupts presses nothing', () =>
     assert.deepEqual((await board(page)).panels, ['home'], 'the next tap on it works');
   }));
 
-test('sound starts with the first touch, follows the mute, and rests while the page is hidden', () =>
+test('sound starts with the first touch, follows the mute, rests while the page is hidden or quiet, and wakes at a touch', () =>
   play(async ({ page }, touch) => {
     const sound = () => page.evaluate(() => globalThis.twofoldTest.sound());
     await openGame(page, `${game.server.origin}/?seed=2&offline&test`);
@@ -186,6 +186,10 @@ test('sound starts with the first touch, follows the mute, and rests while the p
     await setVisibility('hidden');
     await page.waitForFunction(() => globalThis.twofoldTest.sound().state === 'suspended');
     await setVisibility('visible');
+    await page.waitForFunction(() => globalThis.twofoldTest.sound().state === 'running');
+    // With no clip for two seconds it rests on its own; any touch wakes it, a clip or not.
+    await page.waitForFunction(() => globalThis.twofoldTest.sound().state === 'suspended');
+    await touch.tap(8, 300);
     await page.waitForFunction(() => globalThis.twofoldTest.sound().state === 'running');
   }));
 

@@ -30,16 +30,17 @@ export function watchPointers(canvas, { reactor, screenWatch, wake, onActivation
     if (event.pointerType === 'mouse' && event.button !== 0) return;
     down.add(event.pointerId);
     canvas.setPointerCapture(event.pointerId);
-    onActivation();
+    // The input first: what the activation starts (the audio context) must not hold it up.
     send(Input.DOWN, event);
+    onActivation();
   });
   canvas.addEventListener('pointermove', (event) => {
     if (down.has(event.pointerId)) send(Input.MOVE, event);
   });
   canvas.addEventListener('pointerup', (event) => {
     if (!down.delete(event.pointerId)) return;
-    onActivation();
     send(Input.UP, event);
+    onActivation();
   });
   canvas.addEventListener('pointercancel', (event) => {
     if (!down.delete(event.pointerId)) return;

@@ -2,7 +2,13 @@
 // The game's one sound channel in Web Audio: a new clip cuts off the one playing; muting silences
 // the channel without stopping it. Browsers start audio only after the player has touched the
 // page, so the audio context is made (or resumed) on the first touch, click or key; it is
-// suspended while the page is hidden and resumed when it shows again.
+// suspended while the page is hidden and resumed when it shows again. A running context keeps an
+// audio thread busy even in silence, so once no clip has played for QUIET_MS it is suspended too,
+// and the next touch or key resumes it.
+
+/** Silence after the last clip (or touch) before the context is suspended. */
+export const QUIET_MS = 2000;
+
 export class Speaker {
   constructor() {
     /** @type {Map<number, { samples: Int16Array, sampleRate: number }>} */
@@ -17,11 +23,30 @@ export class Speaker {
     this.source = null;
     this.muted = false;
     this.plays = 0;
+    /** @type {ReturnType<typeof setTimeout> | undefined} */
+    this.quietTimer = undefined;
     document.addEventListener('visibilitychange', () => {
       if (!this.context) return;
-      if (document.visibilityState === 'hidden') this.context.suspend();
-      else this.context.resume();
+      if (document.visibilityState === 'hidden') {
+        clearTimeout(this.quietTimer);
+        this.context.suspend();
+      } else {
+        this.context.resume();
+        this.suspendWhenQuiet(0);
+      }
     });
+  }
+
+  /**
+   * Suspends the context once nothing has played for QUIET_MS after `playingSeconds` from now.
+   * @param {number} playingSeconds
+   */
+  suspendWhenQuiet(playingSeconds) {
+    clearTimeout(this.quietTimer);
+    this.quietTimer = setTimeout(() => {
+      this.quietTimer = undefined;
+      if (this.context && this.context.state === 'running') this.context.suspend();
+    }, QUIET_MS + playingSeconds * 1000);
   }
 
   unlock() {
@@ -32,7 +57,11 @@ export class Speaker {
       gain.connect(this.context.destination);
       this.gain = gain;
     }
-    if (this.context.state === 'suspended' && document.visibilityState === 'visible') this.context.resume();
+    if (document.visibilityState !== 'visible') return;
+    if (this.context.state === 'suspended') this.context.resume();
+    // Whether or not a clip follows this touch, the context rests again after a quiet while.
+    // (A clip playing has its own, later, time set.)
+    if (this.quietTimer === undefined) this.suspendWhenQuiet(0);
   }
 
   /**
@@ -78,6 +107,7 @@ export class Speaker {
     source.start();
     this.source = source;
     this.plays += 1;
+    this.suspendWhenQuiet(buffer.duration);
   }
 
   /** @param {boolean} muted */

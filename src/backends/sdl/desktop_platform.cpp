@@ -104,10 +104,10 @@ void DesktopPlatform::KeepPace(bool presented) {
   if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
-void DesktopPlatform::SleepIfQuiet(bool sleepAllowed) {
+SleepDecision DesktopPlatform::NextSleep() const {
   LoopQuiet quiet;
-  quiet.sleepAllowed = sleepAllowed;
   quiet.taskWaiting = engine_->Scheduler().HasWaitingTasks();
+  quiet.timePaused = engine_->TimeScale() == 0.0f;
   quiet.inputPending = events_.Touches().Pending();
   quiet.sceneLoadPending = engine_->SceneLoadPending();
   quiet.redrawRequested = events_.RedrawPending();
@@ -120,7 +120,12 @@ void DesktopPlatform::SleepIfQuiet(bool sleepAllowed) {
   if (std::optional<double> audioDue = audio_.SecondsUntilDue()) {
     quiet.secondsUntilDue = std::min(quiet.secondsUntilDue.value_or(*audioDue), *audioDue);
   }
-  const SleepDecision decision = DecideSleep(quiet);
+  return DecideSleep(quiet);
+}
+
+void DesktopPlatform::SleepIfQuiet(bool sleepAllowed) {
+  if (!sleepAllowed) return;
+  const SleepDecision decision = NextSleep();
   if (!decision.sleep) return;
   // A null event leaves whatever wakes the loop in the queue for the next frame.
   if (decision.timeoutMs < 0) {

@@ -20,6 +20,7 @@
 #include "backends/standin_ads/standin_ad_network.h"
 #include "engine/draw/draw_frame.h"
 #include "engine/draw/frame_pacer.h"
+#include "engine/draw/sleep_rule.h"
 #include "engine/engine.h"
 #include "engine/shared_random.h"
 
@@ -57,6 +58,8 @@ class DesktopPlatform {
   // One frame: events, input, the engine's frame, drawing and presenting; paced unless scripted.
   void Frame();
   bool QuitRequested() const { return app_.QuitRequested() || events_.QuitRequested(); }
+  // What the player's loop would decide after the frame just run: block for events, or run on.
+  SleepDecision NextSleep() const;
 
   // A PNG of the frame last drawn, read back before any present.
   bool SaveScreenshot(const std::string& path, std::string* problem);

@@ -111,6 +111,7 @@ const FrameResult& WebPlatform::Frame(double nowMs) {
 Wake WebPlatform::NextWake(double nowMs, double* waitMs) {
   LoopQuiet quiet;
   quiet.taskWaiting = engine_->Scheduler().HasWaitingTasks();
+  quiet.timePaused = engine_->TimeScale() == 0.0f;
   quiet.inputPending = router_.Touches().Pending();
   quiet.sceneLoadPending = engine_->SceneLoadPending();
   quiet.redrawRequested = redraw_;
