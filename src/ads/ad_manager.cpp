@@ -31,6 +31,11 @@ void AdmobManager::OnCreate() {
 }
 
 void AdmobManager::OnFirstFrame() {
+  if (!started_) Start();
+}
+
+void AdmobManager::Start() {
+  started_ = true;
   GetEngine().Ads().Initialise(idApp);
   LoadFullAdmob();
   LoadBannerAdmod();

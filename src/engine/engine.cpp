@@ -129,6 +129,13 @@ void Engine::RunFrame(float realSeconds) {
   inFrame_ = false;
 }
 
+void Engine::AfterFrame() {
+  TWOFOLD_CHECK(!inFrame_, "AfterFrame is for the backend, once the frame is over");
+  if (!settledPointMarked_) return;
+  settledPointMarked_ = false;
+  if (settledPointListener_) settledPointListener_();
+}
+
 void Engine::RunFirstFrameCalls() {
   scratch_.clear();
   scratch_.swap(pendingFirstFrame_);
@@ -199,6 +206,13 @@ bool Engine::LoadScene(std::string_view name) {
     return false;
   }
   pendingScene_ = std::string(name);
+  return true;
+}
+
+bool Engine::LoadSceneNow(std::string_view name) {
+  TWOFOLD_CHECK(!inFrame_, "LoadSceneNow is for between frames; inside a frame a load waits for its end (LoadScene)");
+  if (!LoadScene(name)) return false;
+  ApplySceneLoad();
   return true;
 }
 

@@ -70,6 +70,7 @@ class Engine {
 
   // The frame. `realSeconds` is the real time since the previous frame.
   void RunFrame(float realSeconds);
+  bool InFrame() const { return inFrame_; }
   // Real time since the previous frame times the time scale, fixed for the whole frame.
   float FrameTime() const { return frameTime_; }
   float TimeScale() const { return timeScale_; }
@@ -86,11 +87,23 @@ class Engine {
   void QueuePress(Ref<Button> button) { presses_.push_back(button); }
   TaskScheduler& Scheduler() { return scheduler_; }
 
+  // Settled points: the game marks one whenever the run comes to a state worth keeping. The
+  // backend calls AfterFrame once a frame is over and on screen; it runs the listener once for all
+  // the marks made since the last call, so whatever keeps the run is written after the frame,
+  // never inside it, and at most once per settled point.
+  void MarkSettledPoint() { settledPointMarked_ = true; }
+  bool SettledPointMarked() const { return settledPointMarked_; }
+  void SetSettledPointListener(std::function<void()> listener) { settledPointListener_ = std::move(listener); }
+  void AfterFrame();
+
   // Scenes. A load takes effect after the current frame, or at the start of the next frame when
   // asked for between frames. An unknown name is reported and changes nothing.
   void RegisterScene(std::string name, SceneBuilder builder);
   bool HasScene(std::string_view name) const;
   bool LoadScene(std::string_view name);
+  // Between frames only: the load takes effect before this returns (a restored run builds its
+  // scene and then sets it as it was, before the scene's first frame).
+  bool LoadSceneNow(std::string_view name);
   const std::string& CurrentScene() const { return currentScene_; }
   bool SceneLoadPending() const { return !pendingScene_.empty(); }
 
@@ -127,6 +140,8 @@ class Engine {
   bool reducedMotion_ = false;
   uint64_t showings_ = 0;  // objects switched from hidden to shown, for SceneObject::ShownOrder
   bool inFrame_ = false;
+  bool settledPointMarked_ = false;
+  std::function<void()> settledPointListener_;
 
   int buildDepth_ = 0;
   std::vector<Ref<Component>> pendingCreation_;

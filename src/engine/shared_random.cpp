@@ -12,6 +12,13 @@ void SharedRandom::Seed(uint64_t seed) {
   NextU32();
 }
 
+bool SharedRandom::SetState(RandomState state) {
+  if ((state.increment & 1u) == 0) return false;
+  state_ = state.state;
+  increment_ = state.increment;
+  return true;
+}
+
 uint32_t SharedRandom::NextU32() {
   uint64_t old = state_;
   state_ = old * 6364136223846793005ULL + increment_;

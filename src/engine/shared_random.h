@@ -16,6 +16,9 @@ class SharedRandom final : public RandomGenerator {
   // A draw k in 0..2^24 (2^24 + 1 outcomes) scaled by 2^-24, so 0 and 1 are both reachable.
   float Range(float lo, float hi) override;
   void Seed(uint64_t seed) override;
+  RandomState State() const override { return {state_, increment_}; }
+  // Any state with an odd increment.
+  bool SetState(RandomState state) override;
   uint32_t NextU32();
 
  private:
@@ -36,6 +39,9 @@ class ScriptedRandom final : public RandomGenerator {
   int Range(int lo, int hi) override;
   float Range(float lo, float hi) override;
   void Seed(uint64_t seed) override { fallback_.Seed(seed); }
+  // The fallback's: queued draws are a test's own and are not part of it.
+  RandomState State() const override { return fallback_.State(); }
+  bool SetState(RandomState state) override { return fallback_.SetState(state); }
 
  private:
   std::deque<int> ints_;

@@ -24,6 +24,8 @@ void MenuGame::_PlaySoundAll() { PlaySoundAll(buttonOffSound, buttonOnSound); }
 void MenuGame::OnFirstFrame() {
   GetEngine().App().FullScreenOff();
   ShowSoundToggle(buttonOffSound, buttonOnSound);
+  // A scene change is a settled point of the run.
+  GetEngine().MarkSettledPoint();
 }
 
 void MenuGame::EveryFrame() {

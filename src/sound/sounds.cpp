@@ -71,6 +71,7 @@ void SwitchSound(bool soundOff, const Ref<SceneObject>& buttonOffSound, const Re
   Sounds::instance->targetSound = soundOff;
   SetShown(buttonOffSound, !soundOff);
   SetShown(buttonOnSound, soundOff);
+  Sounds::instance->GetEngine().MarkSettledPoint();
 }
 }  // namespace
 

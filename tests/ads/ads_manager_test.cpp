@@ -122,6 +122,8 @@ class RangeRecorder final : public RandomGenerator {
   }
   float Range(float lo, float) override { return lo; }
   void Seed(uint64_t) override {}
+  RandomState State() const override { return {}; }
+  bool SetState(RandomState) override { return false; }
   std::vector<std::pair<int, int>> ranges;
 };
 

@@ -69,5 +69,35 @@ TEST(ScriptedRandom, QueuedDrawsComeFirstThenTheFallback) {
   EXPECT_EQ(random.Range(0, 1000), same.Range(0, 1000));
 }
 
+TEST(SharedRandom, AGeneratorSetToAnothersStateDrawsWhatThatOneDraws) {
+  SharedRandom played(41);
+  for (int i = 0; i < 37; ++i) played.Range(0, 16);
+  SharedRandom restored(999);
+  ASSERT_TRUE(restored.SetState(played.State()));
+  EXPECT_EQ(restored.State(), played.State());
+  for (int i = 0; i < 200; ++i) {
+    ASSERT_EQ(restored.Range(0, 16), played.Range(0, 16)) << "draw " << i;
+    ASSERT_EQ(restored.Range(0.0f, 1.0f), played.Range(0.0f, 1.0f)) << "draw " << i;
+  }
+}
+
+TEST(SharedRandom, RefusesAStateWithAnEvenIncrementAndKeepsItsOwn) {
+  SharedRandom random(3);
+  const RandomState before = random.State();
+  EXPECT_FALSE(random.SetState({12345u, 2u}));
+  EXPECT_FALSE(random.SetState({12345u, 0u}));
+  EXPECT_EQ(random.State(), before);
+  EXPECT_TRUE(random.SetState({0u, 1u})) << "any state with an odd increment is one the generator can be in";
+}
+
+TEST(ScriptedRandom, ItsStateIsTheFallbacks) {
+  ScriptedRandom random(8);
+  SharedRandom same(8);
+  EXPECT_EQ(random.State(), same.State());
+  SharedRandom other(77);
+  ASSERT_TRUE(random.SetState(other.State()));
+  EXPECT_EQ(random.Range(0, 1000), other.Range(0, 1000));
+}
+
 }  // namespace
 }  // namespace twofold

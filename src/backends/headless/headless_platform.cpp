@@ -23,6 +23,7 @@ void HeadlessPlatform::RunFrames(int count) {
     engine_.SetInput(next_);
     next_ = InputSnapshot{};
     engine_.RunFrame(frameSeconds_);
+    engine_.AfterFrame();
   }
 }
 

@@ -95,6 +95,8 @@ bool DesktopPlatform::StepFrame(Shot* shot) {
   // Opening the audio device waits for the sound system; the first picture comes first.
   if (draw) audio_.Start();
   audio_.Tick();
+  // The frame is on screen: keeping the run (a settled point's snapshot) delays no picture.
+  engine_->AfterFrame();
   return draw;
 }
 
