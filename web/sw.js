@@ -29,18 +29,26 @@ function hex(buffer) {
   return Array.from(new Uint8Array(buffer), (byte) => byte.toString(16).padStart(2, '0')).join('');
 }
 
-// A file that does not match its recorded hash was changed on the server while this version was
-// being cached: caching it would mix two builds, so the install fails and is tried again later.
+// The install asks the HTTP cache first, revalidating with the server, so a file the page has just
+// downloaded is not downloaded again. A file that does not match its recorded hash is fetched once
+// more past every cache (a cache may hold it stale); if it still does not match, it was changed on
+// the server while this version was being cached: caching it would mix two builds, so the install
+// fails and is tried again later.
 /**
  * @param {Cache} cache
  * @param {[string, string]} entry
  */
 async function cacheFile(cache, [file, sha256]) {
-  const response = await fetch(new Request(file, { cache: 'reload' }));
-  if (!response.ok) throw new Error(`${file}: HTTP ${response.status}`);
-  const digest = hex(await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer()));
-  if (digest !== sha256) throw new Error(`${file} does not belong to site version ${SITE_VERSION}`);
-  await cache.put(file, response);
+  for (const mode of /** @type {RequestCache[]} */ (['no-cache', 'reload'])) {
+    const response = await fetch(new Request(file, { cache: mode }));
+    if (!response.ok) throw new Error(`${file}: HTTP ${response.status}`);
+    const digest = hex(await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer()));
+    if (digest === sha256) {
+      await cache.put(file, response);
+      return;
+    }
+  }
+  throw new Error(`${file} does not belong to site version ${SITE_VERSION}`);
 }
 
 async function install() {
