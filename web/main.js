@@ -41,8 +41,6 @@ async function start() {
     online: navigator.onLine,
     reducedMotion: matchMedia('(prefers-reduced-motion: reduce)').matches,
   });
-  // Under ?test a misuse of the host's parts stops the game at once and says what it was.
-  if (options.testQueries) setHostChecks(true);
   const speaker = new Speaker();
   const parts = {
     storage: siteStorage(),
@@ -53,6 +51,10 @@ async function start() {
   const response = await fetch('twofold.wasm');
   if (!response.ok) throw new Error(`twofold.wasm: HTTP ${response.status}`);
   const [reactor] = await Promise.all([loadReactor(response, parts, stopped), document.fonts.load(FONT)]);
+  // Under ?test on the module's test variant a misuse of the host's parts stops the game at once
+  // and says what it was; the player's module ignores ?test, so nothing in the address can.
+  const testing = options.testQueries && reactor.testVariant;
+  if (testing) setHostChecks(true);
 
   const canvas = /** @type {HTMLCanvasElement} */ (element('game'));
   const counts = { frames: 0 };
@@ -98,7 +100,8 @@ async function start() {
   window.addEventListener('keydown', () => speaker.unlock());
   watchNetwork(reactor);
   watchStorage(reactor);
-  if (options.testQueries) exposeTestHook(reactor, loop, counts, speaker);
+  // Only the test variant of the module has a hook to install.
+  if (testing) exposeTestHook(reactor, loop, counts, speaker);
   wake();
   askToKeepStorage();
 }

@@ -9,6 +9,12 @@ import { touchScreen } from './support/touch.mjs';
 
 const game = serveGame('play');
 
+// Waits until `count` more frames have run.
+async function framesLater(page, count) {
+  const from = await page.evaluate(() => globalThis.twofoldTest.frames());
+  await page.waitForFunction((until) => globalThis.twofoldTest.frames() >= until, from + count);
+}
+
 const play = (body) => withPhone(game.browser, game.server.origin, async (phone) => body(phone, await touchScreen(phone)));
 
 test('the menu is drawn, a tap opens a board, and strokes move its tiles as the command line does', () =>
@@ -37,6 +43,32 @@ test('the menu is drawn, a tap opens a board, and strokes move its tiles as the 
     const script = ['frame', 'press GamePlayer4x4', 'frame', 'settle', 'print'];
     for (const [dx, dy] of strokes) script.push(`swipe ${strokeName(dx, dy)}`, 'settle', 'print');
     assert.deepEqual(boards, commandLineBoards(script, 11));
+  }));
+
+test('a button held down is drawn pressed, and springs back once the finger slides off it', () =>
+  play(async ({ page, context }) => {
+    await openGame(page, `${game.server.origin}/?seed=11&offline&test`);
+    await untilQuiet(page);
+    const [x, y] = (await board(page)).buttons.GamePlayer4x4;
+    const face = sourceColour('assets/theme.h', 'kConfirmButton');
+    // Beside the caption in the middle: the button's face.
+    const facePoint = [x - 100, y];
+    assert.ok(near(await pixel(page, ...facePoint), face), 'the button at rest');
+    const cdp = await context.newCDPSession(page);
+    const finger = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    await finger('touchStart', [{ x, y }]);
+    // A finger held down keeps the game awake; a few frames later the picture shows it.
+    await framesLater(page, 5);
+    const pressed = face.map((channel) => Math.round(channel * 0.8));
+    const held = await pixel(page, ...facePoint);
+    assert.ok(near(held, pressed), `held down: ${held} where the pressed face is ${pressed}`);
+    // Off the button, with the finger still down: drawn at rest again, and the release presses nothing.
+    await finger('touchMove', [{ x, y: y + 200 }]);
+    await framesLater(page, 5);
+    assert.ok(near(await pixel(page, ...facePoint), face), 'slid off: the button at rest');
+    await finger('touchEnd', []);
+    await untilQuiet(page);
+    assert.equal((await board(page)).scene, 'MenuGame');
   }));
 
 test('a game on the smallest board plays on to its end, and the game-over panel starts the next one', () =>

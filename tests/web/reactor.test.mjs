@@ -3,9 +3,13 @@
 // program reaches with the same seed and the same moves.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { Input } from '../../web/host/reactor.js';
+import { readFile } from 'node:fs/promises';
+import path from 'node:path';
+import { Input, loadReactor } from '../../web/host/reactor.js';
+import { Interface } from '../../web/host/page_interface.js';
 import { commandLineBoards, strokeName } from './support/command_line.mjs';
 import { memoryStorage, openGame } from './support/reactor.mjs';
+import { BUILD_WEB } from './support/sites.mjs';
 
 test('a tap on a menu button opens its board, and finger strokes move the tiles as the command line does', async () => {
   const game = await openGame({ seed: 7n });
@@ -102,4 +106,43 @@ test('an input record of no known kind stops the module with its reason on stand
   assert.ok(game.heard.traps[0] instanceof WebAssembly.RuntimeError, String(game.heard.traps[0]));
   assert.match(errors.join('\n'), /an input record of a kind the page does not write/);
   assert.equal(game.reactor.frame(0), undefined, 'nothing runs after the trap');
+});
+
+test("the player's module answers no board report; the test variant does", async () => {
+  const player = await openGame({ seed: 7n, player: true });
+  assert.equal(player.reactor.testVariant, false);
+  assert.equal(player.reactor.boardReport(), null);
+  player.frame();
+  assert.ok(player.lists.length > 0, "the player's module draws");
+  const tested = await openGame({ seed: 7n });
+  assert.equal(tested.reactor.testVariant, true);
+  assert.equal(tested.report().scene, 'MenuGame');
+});
+
+test('a module of another page interface version is refused before it runs, naming both versions', async () => {
+  const bytes = await readFile(path.join(BUILD_WEB, 'twofold.wasm'));
+  const module = await WebAssembly.compile(bytes);
+  const parts = { storage: memoryStorage(), speaker: { keep() {}, play() {}, mute() {} }, log: { developer() {}, warning() {} }, clock: () => 0 };
+  // The same module behind exports that claim another version, as a page of another build sees it.
+  const original = WebAssembly.instantiate;
+  const cases = [
+    [Interface.VERSION + 1, `the game's module speaks page interface ${Interface.VERSION + 1} and this page ${Interface.VERSION}`],
+    [undefined, `the game's module speaks page interface none and this page ${Interface.VERSION}`],
+  ];
+  for (const [claimed, message] of cases) {
+    WebAssembly.instantiate = async (source, imports) => {
+      const instance = await original(module, imports);
+      const exports = { ...instance.exports };
+      if (claimed === undefined) delete exports.interface_version;
+      else exports.interface_version = () => claimed;
+      return { instance: { exports } };
+    };
+    try {
+      await assert.rejects(loadReactor(bytes, parts), (error) => error.message.startsWith(message));
+    } finally {
+      WebAssembly.instantiate = original;
+    }
+  }
+  const matching = await loadReactor(bytes, parts);
+  assert.equal(matching.stopped, false);
 });

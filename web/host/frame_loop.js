@@ -3,7 +3,7 @@
 // frame is wanted now, once after a wait it names (an ad load falling due), and otherwise not at
 // all until `wake` (input, a resize) asks for one. `runFrame(now)` returns the frame's result.
 import { hostCheck } from './host_check.js';
-import { Wake } from './reactor.js';
+import { Wake } from './page_interface.js';
 
 /** @typedef {{ wake: number, waitMs: number }} FrameWish */
 

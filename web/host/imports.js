@@ -3,10 +3,8 @@
 // parts so that tests can hand in their own: `storage` (read, write), `speaker` (keep, play,
 // mute), `log` (developer, warning) and `clock` (milliseconds, monotonic).
 import { hostCheck } from './host_check.js';
+import { LogLevel, StorageAnswer } from './page_interface.js';
 import { wasiCalls } from './wasi_calls.js';
-
-const MISSING = -1;
-const UNAVAILABLE = -2;
 
 /**
  * @typedef {object} Storage
@@ -47,8 +45,8 @@ export function pageImports({ storage, speaker, log, clock }) {
        */
       storage_read(key, keyLength, out, capacity) {
         const value = storage.read(text(key, keyLength));
-        if (value === null) return MISSING;
-        if (value === undefined) return UNAVAILABLE;
+        if (value === null) return StorageAnswer.MISSING;
+        if (value === undefined) return StorageAnswer.UNAVAILABLE;
         const bytes = encoder.encode(value);
         new Uint8Array(buffer(), out, capacity).set(bytes.subarray(0, capacity));
         return bytes.length;
@@ -60,7 +58,7 @@ export function pageImports({ storage, speaker, log, clock }) {
        * @param {number} valueLength
        */
       storage_write: (key, keyLength, value, valueLength) =>
-        storage.write(text(key, keyLength), text(value, valueLength)) ? 1 : 0,
+        storage.write(text(key, keyLength), text(value, valueLength)) ? StorageAnswer.STORED : StorageAnswer.REFUSED,
       /**
        * @param {number} id
        * @param {number} samples
@@ -84,7 +82,7 @@ export function pageImports({ storage, speaker, log, clock }) {
        */
       log(level, pointer, length) {
         const line = `twofold: ${text(pointer, length)}`;
-        if (level === 1) log.warning(line);
+        if (level === LogLevel.WARNING) log.warning(line);
         else log.developer(line);
       },
       now_ms: () => clock(),

@@ -85,7 +85,7 @@ export class Painter {
     context.setTransform(scaleX, 0, 0, scaleY, 0, 0);
     this.font = '';
     for (let i = 0; i < list.count; i += 1) {
-      context.fillStyle = this.colour(list.word(i, 6));
+      context.fillStyle = this.colour(list.colour(i));
       if (list.kind(i) === Kind.RECT) this.rect(list, i);
       else this.text(list, i);
     }
@@ -99,11 +99,11 @@ export class Painter {
    */
   rect(list, i) {
     const { context } = this;
-    const x = list.float(i, 1);
-    const y = list.float(i, 2);
-    const w = list.float(i, 3);
-    const h = list.float(i, 4);
-    const radius = Math.min(list.float(i, 5), w / 2, h / 2);
+    const x = list.x(i);
+    const y = list.y(i);
+    const w = list.rectWidth(i);
+    const h = list.rectHeight(i);
+    const radius = Math.min(list.radius(i), w / 2, h / 2);
     if (radius <= 0) {
       context.fillRect(x, y, w, h);
       return;
@@ -119,10 +119,10 @@ export class Painter {
    */
   text(list, i) {
     const { context } = this;
-    const size = list.word(i, 3);
+    const size = list.size(i);
     this.setFont(size);
     context.textAlign = list.align(i);
     context.textBaseline = 'alphabetic';
-    context.fillText(list.text(i), list.float(i, 1), list.float(i, 2) + this.baseline(size));
+    context.fillText(list.text(i), list.x(i), list.y(i) + this.baseline(size));
   }
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "backends/web/page_interface.h"
+
 namespace twofold {
 
 enum class StoredRead { Found, Missing, Unavailable };
@@ -27,7 +29,7 @@ class Page {
   virtual void PlayClip(int id, bool muted) = 0;
   virtual void SetMuted(bool muted) = 0;
 
-  enum class LogLevel : int32_t { Developer = 0, Warning = 1 };
+  enum class LogLevel : int32_t { Developer = page::log_level::kDeveloper, Warning = page::log_level::kWarning };
   virtual void Log(LogLevel level, std::string_view line) = 0;
 
   // Milliseconds on the page's monotonic clock, the one its frame times come from.

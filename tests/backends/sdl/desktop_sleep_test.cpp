@@ -3,11 +3,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 
 #include "backends/sdl/desktop_platform.h"
+#include "engine/draw/sleep_rule.h"
 #include "engine/drawables.h"
 #include "engine/layout.h"
 
@@ -22,65 +22,70 @@ class NoStore final : public Preferences {
   bool RaiseInt(std::string_view, int32_t) override { return true; }
 };
 
-// Slides its object to the right by the frame time, without end.
+// Slides its object to the right by the frame time, without end, and freezes time itself after
+// `framesBeforePause` frames; counts the frames that run after that.
 class TimedSlide final : public Component {
+ public:
+  int framesBeforePause = 5;
+  int framesPaused = 0;
+
  protected:
   void OnFirstFrame() override { Tasks().Start(Slide()); }
+  void EveryFrame() override {
+    if (framesBeforePause > 0 && --framesBeforePause == 0) {
+      GetEngine().SetTimeScale(0.0f);
+    } else if (framesBeforePause == 0) {
+      ++framesPaused;
+    }
+  }
 
  private:
   FrameTask Slide() {
     for (;;) {
       const Vec3 at = Object().LocalPosition();
-      Object().SetLocalPosition({at.x + GetEngine().FrameTime() * 60.0f, at.y, at.z});
+      Object().SetLocalPosition({at.x + GetEngine().FrameTime() * 600.0f, at.y, at.z});
       co_await NextFrame();
     }
   }
 };
 
-class DesktopSleepTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-    SDL_setenv("SDL_RENDER_DRIVER", "software", 1);
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    DesktopOptions options;
-    options.window = WindowOptions{270, 480, true};
-    options.ads.offline = true;
-    std::string problem;
-    platform = DesktopPlatform::Open(store, options, &problem);
-    ASSERT_NE(platform, nullptr) << problem;
-    SceneObject& canvas = platform->GetEngine().CreateObject("Canvas");
-    canvas.Add<CanvasSpace>();
-    SceneObject& tile = canvas.CreateChild("Tile");
-    tile.SetLocalPosition({60.0f, 200.0f, 0.0f});
-    tile.Add<RoundedRect>(Vec2{50.0f, 50.0f}, Color{238, 228, 218}, 6.0f);
-    tile.Add<TimedSlide>();
-  }
+Uint32 PushQuit(Uint32 /*interval*/, void* /*unused*/) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  return 0;
+}
 
-  // Frames until the loop would block, at most `limit`; -1 when it never would.
-  int FramesUntilAsleep(int limit = 10) {
-    for (int i = 1; i <= limit; ++i) {
-      platform->Frame();
-      if (platform->NextSleep().sleep) return i;
-    }
-    return -1;
-  }
-
+TEST(DesktopSleepTest, APlayersLoopSleepsUnderAFrozenSlideAfterTwoStillFrames) {
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+  SDL_setenv("SDL_RENDER_DRIVER", "software", 1);
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   NoStore store;
-  std::unique_ptr<DesktopPlatform> platform;
-};
+  DesktopOptions options;
+  options.window = WindowOptions{270, 480, true};
+  options.ads.offline = true;
+  std::string problem;
+  std::unique_ptr<DesktopPlatform> platform = DesktopPlatform::Open(store, options, &problem);
+  ASSERT_NE(platform, nullptr) << problem;
+  SceneObject& canvas = platform->GetEngine().CreateObject("Canvas");
+  canvas.Add<CanvasSpace>();
+  SceneObject& tile = canvas.CreateChild("Tile");
+  tile.SetLocalPosition({60.0f, 200.0f, 0.0f});
+  tile.Add<RoundedRect>(Vec2{50.0f, 50.0f}, Color{238, 228, 218}, 6.0f);
+  TimedSlide& slide = tile.Add<TimedSlide>();
 
-TEST_F(DesktopSleepTest, AFrozenSlideUnderAPausedTimeScaleLetsTheLoopSleepAfterTwoStillFrames) {
-  EXPECT_EQ(FramesUntilAsleep(), -1) << "a slide that moves keeps frames coming";
-  platform->GetEngine().SetTimeScale(0.0f);
-  EXPECT_EQ(FramesUntilAsleep(), kUnchangedFramesBeforeSleep);
+  // The quit ends the run; a loop that kept running frames under the frozen slide would have run
+  // dozens by then (before the audio device's quiet time wakes it).
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0) << SDL_GetError();
+  const SDL_TimerID timer = SDL_AddTimer(1000, PushQuit, nullptr);
+  ASSERT_NE(timer, 0) << SDL_GetError();
+  platform->Run();
+  SDL_RemoveTimer(timer);
+
+  EXPECT_EQ(slide.framesBeforePause, 0);
   EXPECT_GT(platform->GetEngine().Scheduler().LiveCount(), 0) << "the slide is frozen, not ended";
-  const float frozenAt = platform->GetEngine().Find("Tile")->LocalPosition().x;
-
-  platform->GetEngine().SetTimeScale(1.0f);
-  EXPECT_FALSE(platform->NextSleep().sleep) << "the slide moves again at once";
-  EXPECT_EQ(FramesUntilAsleep(3), -1);
-  EXPECT_GT(platform->GetEngine().Find("Tile")->LocalPosition().x, frozenAt);
+  // The still frames the rule waits for, then the frame that takes the quit.
+  EXPECT_EQ(slide.framesPaused, kUnchangedFramesBeforeSleep + 1);
 }
 
 }  // namespace

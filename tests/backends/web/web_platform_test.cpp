@@ -57,7 +57,7 @@ class TimedSlide final : public Component {
   FrameTask Slide() {
     for (;;) {
       const Vec3 at = Object().LocalPosition();
-      Object().SetLocalPosition({at.x + GetEngine().FrameTime() * 60.0f, at.y, at.z});
+      Object().SetLocalPosition({at.x + GetEngine().FrameTime() * 600.0f, at.y, at.z});
       co_await NextFrame();
     }
   }

@@ -8,6 +8,7 @@ import path from 'node:path';
 import { describe, test } from 'node:test';
 import { DrawList } from '../../../web/host/draw_list.js';
 import { HostMisuse } from '../../../web/host/host_check.js';
+import { Interface, StartFlag } from '../../../web/host/page_interface.js';
 import { Input, loadReactor, Reactor, Wake } from '../../../web/host/reactor.js';
 import { memoryStorage, PHONE_SCREEN } from '../support/reactor.mjs';
 import { BUILD_WEB } from '../support/sites.mjs';
@@ -23,7 +24,8 @@ function records(memory, count) {
   return Array.from({ length: count }, (_, i) => [view.getUint32(i * 16, true), view.getInt32(i * 16 + 4, true), view.getFloat32(i * 16 + 8, true), view.getFloat32(i * 16 + 12, true)]);
 }
 
-function standInModule({ capacity = 4, report = '' } = {}) {
+// `testVariant` false: the player's module, which has no board report export.
+function standInModule({ capacity = 4, report = '', testVariant = true } = {}) {
   const memory = new WebAssembly.Memory({ initial: 1 });
   const calls = [];
   const module = {
@@ -38,6 +40,7 @@ function standInModule({ capacity = 4, report = '' } = {}) {
   };
   module.exports = {
     memory,
+    interface_version: () => Interface.VERSION,
     input_buffer: () => INPUT,
     input_capacity: () => capacity,
     start: (...args) => record('start', ...args),
@@ -64,6 +67,7 @@ function standInModule({ capacity = 4, report = '' } = {}) {
       return REPORT;
     },
   };
+  if (!testVariant) delete module.exports.board_report;
   return module;
 }
 
@@ -77,12 +81,28 @@ function started(options = {}) {
 }
 
 describe('what crosses to the module', () => {
-  test('start: the seed as its two 32-bit halves, the flags, the screen, then its insets', () => {
+  test('start: the seed as its two 32-bit halves, the flags, and the screen with its insets in one call', () => {
     const module = standInModule();
     const reactor = new Reactor(module.exports);
     const screen = { ...PHONE_SCREEN, insets: { top: 47, right: 1, bottom: 34, left: 2 } };
     reactor.start({ seed: 0xfedcba9876543210n, offline: false, reducedMotion: true, testQueries: true }, screen);
-    assert.deepEqual(module.calls, [['start', 0xfedcba98, 0x76543210, 2 | 4, 390, 844, 3], ['resize', 390, 844, 3, 47, 1, 34, 2]]);
+    assert.deepEqual(module.calls, [['start', 0xfedcba98, 0x76543210, StartFlag.REDUCED_MOTION, 390, 844, 3, 47, 1, 34, 2]]);
+  });
+
+  test('start\'s flags: offline and less motion, each its own bit; ?test is no flag of the module\'s', () => {
+    const cases = [
+      [{ offline: false, reducedMotion: false }, 0],
+      [{ offline: true, reducedMotion: false }, StartFlag.OFFLINE],
+      [{ offline: false, reducedMotion: true }, StartFlag.REDUCED_MOTION],
+      [{ offline: true, reducedMotion: true }, StartFlag.OFFLINE | StartFlag.REDUCED_MOTION],
+    ];
+    for (const [options, flags] of cases) {
+      for (const testQueries of [false, true]) {
+        const module = standInModule();
+        new Reactor(module.exports).start({ seed: 1n, ...options, testQueries }, PHONE_SCREEN);
+        assert.deepEqual(module.calls, [['start', 0, 1, flags, 390, 844, 3, 0, 0, 0, 0]], JSON.stringify({ ...options, testQueries }));
+      }
+    }
   });
 
   test('queued input reaches the next frame in order, and the queue starts afresh after it', () => {
@@ -138,10 +158,16 @@ describe('what comes back', () => {
     assert.deepEqual(reactor.frame(116), { wake: Wake.NEXT_FRAME, quit: false, waitMs: 0, list: null });
   });
 
-  test('the board report is the module\'s JSON, or null for a game started without test queries', () => {
+  test('the board report is the test variant\'s JSON; the player\'s module is never asked and gives null', () => {
     const withReport = started({ report: '{"scene":"MenuGame","board":null}' });
+    assert.equal(withReport.reactor.testVariant, true);
     assert.deepEqual(withReport.reactor.boardReport(), { scene: 'MenuGame', board: null });
-    assert.equal(started({ report: '' }).reactor.boardReport(), null);
+    assert.deepEqual(withReport.module.calls, [['board_report']]);
+    assert.equal(started({ report: '' }).reactor.boardReport(), null, 'an empty report');
+    const player = started({ report: '{"scene":"MenuGame","board":null}', testVariant: false });
+    assert.equal(player.reactor.testVariant, false);
+    assert.equal(player.reactor.boardReport(), null);
+    assert.deepEqual(player.module.calls, []);
   });
 });
 
@@ -215,17 +241,22 @@ describe('loading the game\'s module', () => {
     clock: () => 0,
   });
 
-  test('from a response, compiled as it comes or, when served under another type, from its bytes', async () => {
-    const bytes = await readFile(path.join(BUILD_WEB, 'twofold.wasm'));
-    for (const type of ['application/wasm', 'application/octet-stream']) {
-      const traps = [];
-      const reactor = await loadReactor(new Response(bytes, { headers: { 'Content-Type': type } }), parts(), (error) => traps.push(error));
-      reactor.start({ seed: 1n, offline: true, reducedMotion: false, testQueries: true }, PHONE_SCREEN);
-      const result = reactor.frame(16);
-      assert.ok(result.list instanceof DrawList, type);
-      assert.equal(result.list.change, 2, `${type}: the first frame draws everything`);
-      assert.equal(reactor.boardReport().scene, 'MenuGame', type);
-      assert.deepEqual(traps, [], type);
+  test('from a response, compiled as it comes or, when served under another type, from its bytes; either variant', async () => {
+    for (const [file, testVariant] of [['twofold.wasm', false], ['twofold-test.wasm', true]]) {
+      const bytes = await readFile(path.join(BUILD_WEB, file));
+      for (const type of ['application/wasm', 'application/octet-stream']) {
+        const name = `${file} as ${type}`;
+        const traps = [];
+        const reactor = await loadReactor(new Response(bytes, { headers: { 'Content-Type': type } }), parts(), (error) => traps.push(error));
+        reactor.start({ seed: 1n, offline: true, reducedMotion: false, testQueries: true }, PHONE_SCREEN);
+        const result = reactor.frame(16);
+        assert.ok(result.list instanceof DrawList, name);
+        assert.equal(result.list.change, 2, `${name}: the first frame draws everything`);
+        assert.equal(reactor.testVariant, testVariant, name);
+        if (testVariant) assert.equal(reactor.boardReport().scene, 'MenuGame', name);
+        else assert.equal(reactor.boardReport(), null, name);
+        assert.deepEqual(traps, [], name);
+      }
     }
   });
 });

@@ -11,9 +11,10 @@ import { BUILD_WEB, REPO } from './sites.mjs';
 
 const FIRST_FRAME = 'twofold-first-frame';
 
-// The real site (page, host, module, font, icons) built into build/web/test-sites/NAME.
-export async function buildGameSite(name) {
-  const module = path.join(BUILD_WEB, 'twofold.wasm');
+// The real site (page, host, module, font, icons) built into build/web/test-sites/NAME, with the
+// module's test variant (it answers ?test) or, with `player`, the module players download.
+export async function buildGameSite(name, { player = false } = {}) {
+  const module = path.join(BUILD_WEB, player ? 'twofold.wasm' : 'twofold-test.wasm');
   await access(module).catch(() => {
     throw new Error(`${module} is missing: scripts/wasm.sh builds it`);
   });
@@ -25,10 +26,10 @@ export async function buildGameSite(name) {
 // Waits for the page's first drawn frame and its test queries.
 // For one test file: builds the game's site under `name`, serves it on loopback and starts the
 // browser before its first test, and stops both after its last. The fields are filled in by then.
-export function serveGame(name) {
+export function serveGame(name, { player = false } = {}) {
   const game = { server: null, browser: null };
   before(async () => {
-    game.server = await serveSite((await buildGameSite(name)).root);
+    game.server = await serveSite((await buildGameSite(name, { player })).root);
     game.browser = await launchBrowser();
   });
   after(async () => {

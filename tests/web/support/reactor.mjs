@@ -20,8 +20,10 @@ export function memoryStorage(entries = {}) {
   };
 }
 
-export async function openGame({ seed = 1n, storage = memoryStorage(), screen = PHONE_SCREEN } = {}) {
-  const bytes = await readFile(path.join(BUILD_WEB, 'twofold.wasm'));
+// The test variant of the module by default (it answers the board report); `player` loads the
+// module players download.
+export async function openGame({ seed = 1n, storage = memoryStorage(), screen = PHONE_SCREEN, player = false } = {}) {
+  const bytes = await readFile(path.join(BUILD_WEB, player ? 'twofold.wasm' : 'twofold-test.wasm'));
   const heard = { kept: [], plays: [], mutes: [], warnings: [], developer: [], traps: [] };
   let now = 1000;
   const parts = {
@@ -35,7 +37,7 @@ export async function openGame({ seed = 1n, storage = memoryStorage(), screen = 
     clock: () => now,
   };
   const reactor = await loadReactor(bytes, parts, (error) => heard.traps.push(error));
-  reactor.start({ seed, offline: true, reducedMotion: false, testQueries: true }, screen);
+  reactor.start({ seed, offline: true, reducedMotion: false }, screen);
 
   const game = {
     reactor,
