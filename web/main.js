@@ -2,7 +2,6 @@
 // The game's host on the page: loads the module, draws each frame's draw list, and passes in
 // touches, keys, the screen, sound, storage and the network. No rule of the game is here; the
 // module holds them all.
-import { showFatal } from './fatal.js';
 import { BackButton } from './host/back_button.js';
 import { FrameLoop } from './host/frame_loop.js';
 import { setHostChecks } from './host/host_check.js';
@@ -15,7 +14,9 @@ import { ScreenWatch } from './host/screen.js';
 import { Speaker } from './host/speaker.js';
 import { askToKeepStorage, siteStorage, watchStorage } from './host/storage.js';
 import { exposeTestHook } from './host/test_hook.js';
-import { browserSupported } from './support.js';
+
+// fatal.js and support.js are classic scripts that run before this module.
+const showFatal = twofoldShowFatal;
 
 const FONT = '700 16px "Twofold Sans"';
 const FIRST_FRAME = 'twofold-first-frame';
@@ -36,6 +37,21 @@ function element(id) {
   return found;
 }
 
+// The game's font, or the system's sans-serif (the painter names it second) when it cannot load:
+// a missing font is no reason to stop the game.
+async function loadFont() {
+  /** @type {FontFace[]} */
+  let faces = [];
+  try {
+    faces = await document.fonts.load(FONT);
+  } catch {
+    // Reported below, as a font that loaded nothing.
+  }
+  if (faces.length === 0 || faces.some((face) => face.status === 'error')) {
+    console.warn("twofold: the game's font did not load; the game plays in the system sans-serif");
+  }
+}
+
 async function start() {
   const options = readOptions(location.search, {
     online: navigator.onLine,
@@ -50,7 +66,7 @@ async function start() {
   };
   const response = await fetch('twofold.wasm');
   if (!response.ok) throw new Error(`twofold.wasm: HTTP ${response.status}`);
-  const [reactor] = await Promise.all([loadReactor(response, parts, stopped), document.fonts.load(FONT)]);
+  const [reactor] = await Promise.all([loadReactor(response, parts, stopped), loadFont()]);
   // Under ?test on the module's test variant a misuse of the host's parts stops the game at once
   // and says what it was; the player's module ignores ?test, so nothing in the address can.
   const testing = options.testQueries && reactor.testVariant;
@@ -73,7 +89,7 @@ async function start() {
     }
     back?.afterFrame(result.quit);
     return result;
-  });
+  }, stopped);
   const wake = () => loop.wake();
   const screenWatch = new ScreenWatch(canvas, element('safe-area'), (screen) => {
     reactor.resize(screen);
@@ -106,4 +122,7 @@ async function start() {
   askToKeepStorage();
 }
 
-if (browserSupported()) start().catch(stopped);
+if (twofoldSupported) {
+  twofoldStarted();
+  start().catch(stopped);
+}

@@ -2,13 +2,13 @@
 // strokes in CSS pixels, Escape and Back; the boards it reports are the ones the command-line
 // program reaches with the same seed and the same moves.
 import assert from 'node:assert/strict';
-import { test } from 'node:test';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
+import { describe, test } from 'node:test';
 import { Input, loadReactor } from '../../web/host/reactor.js';
 import { Interface } from '../../web/host/page_interface.js';
 import { commandLineBoards, strokeName } from './support/command_line.mjs';
-import { memoryStorage, openGame } from './support/reactor.mjs';
+import { memoryParts, memoryStorage, openGame } from './support/reactor.mjs';
 import { BUILD_WEB } from './support/sites.mjs';
 
 test('a tap on a menu button opens its board, and finger strokes move the tiles as the command line does', async () => {
@@ -145,4 +145,63 @@ test('a module of another page interface version is refused before it runs, nami
   }
   const matching = await loadReactor(bytes, parts);
   assert.equal(matching.stopped, false);
+});
+
+test('a degenerate screen (vast, or with insets wider than itself) still gives a finite layout and a readable report', async () => {
+  const screens = [
+    { width: 3.2e7, height: 844, density: 3, left: 0, top: 0, insets: { top: 0, right: 4e7, bottom: 0, left: 0 } },
+    { width: 5e9, height: 5e9, density: 3, left: 0, top: 0, insets: { top: 6e9, right: 6e9, bottom: 6e9, left: 6e9 } },
+    { width: 390, height: 844, density: 3, left: 0, top: 0, insets: { top: 0, right: 500, bottom: 0, left: 500 } },
+  ];
+  for (const screen of screens) {
+    const game = await openGame({ screen });
+    const report = game.report();
+    assert.equal(game.heard.traps.length, 0, `${JSON.stringify(screen)}: ${game.heard.traps[0]}`);
+    assert.equal(report.scene, 'MenuGame');
+    assert.ok(Object.values(report.buttons).flat().every(Number.isFinite), `${JSON.stringify(screen)}: ${JSON.stringify(report.buttons)}`);
+    const numbers = game.lists.flat().flatMap((command) => [command.x, command.y, command.w ?? 0, command.h ?? 0, command.radius ?? 0]);
+    assert.ok(numbers.length > 0 && numbers.every(Number.isFinite), `${JSON.stringify(screen)}: a drawn coordinate is not finite`);
+  }
+});
+
+describe('the module compiles while it downloads; only a host that serves it under another type gets a second try from its bytes', () => {
+  const cases = [
+    ['served as application/wasm', 'application/wasm', 'module', 0],
+    ['served under another type', 'application/octet-stream', 'module', 1],
+    ['damaged, served as application/wasm', 'application/wasm', 'damaged', 0],
+  ];
+  for (const [name, type, body, retries] of cases) {
+    test(name, async () => {
+      const module = await readFile(path.join(BUILD_WEB, 'twofold.wasm'));
+      const bytes = body === 'module' ? module : module.subarray(0, 1000);
+      const instantiate = WebAssembly.instantiate;
+      let fromBytes = 0;
+      WebAssembly.instantiate = (...args) => {
+        fromBytes += 1;
+        return instantiate(...args);
+      };
+      try {
+        const loading = loadReactor(new Response(bytes, { headers: { 'Content-Type': type } }), memoryParts(), () => {});
+        if (body === 'module') assert.ok((await loading).boardReport !== undefined);
+        else await assert.rejects(loading, WebAssembly.CompileError);
+      } finally {
+        WebAssembly.instantiate = instantiate;
+      }
+      assert.equal(fromBytes, retries);
+    });
+  }
+});
+
+test('after a flood of taps, 32 a frame for 2000 frames, the game is at rest within a few frames', async () => {
+  const game = await openGame({ seed: 3n });
+  game.tap('GamePlayer4x4');
+  for (let frame = 0; frame < 2000; frame += 1) {
+    for (let tap = 0; tap < 32; tap += 1) {
+      game.reactor.queue(Input.DOWN, 1, 195, 500 + tap);
+      game.reactor.queue(Input.UP, 1, 195, 500 + tap);
+    }
+    game.frame();
+  }
+  assert.equal(game.heard.traps.length, 0);
+  assert.ok(game.quiet(120) <= 120);
 });

@@ -9,7 +9,31 @@ import { hostCheck } from './host_check.js';
 
 /** @typedef {import('./draw_list.js').DrawList} DrawList */
 
-const FONT_FAMILY = '"Twofold Sans"';
+// The system's sans-serif stands in when the game's font did not load.
+const FONT_FAMILY = '"Twofold Sans", sans-serif';
+// The game's font's line box (DejaVu Sans Bold: ascent 1901, descent 483 of 2048 units), for
+// engines whose text metrics lack the font box.
+const FONT_ASCENT = 1901 / 2048;
+const FONT_DESCENT = 483 / 2048;
+
+// A rectangle with circular corners of `radius` (at most half of either side), for engines
+// without roundRect.
+/**
+ * @param {CanvasRenderingContext2D} context
+ * @param {number} x
+ * @param {number} y
+ * @param {number} w
+ * @param {number} h
+ * @param {number} radius
+ */
+function roundedPath(context, x, y, w, h, radius) {
+  context.moveTo(x + radius, y);
+  context.arcTo(x + w, y, x + w, y + h, radius);
+  context.arcTo(x + w, y + h, x, y + h, radius);
+  context.arcTo(x, y + h, x, y, radius);
+  context.arcTo(x, y, x + w, y, radius);
+  context.closePath();
+}
 
 /** @param {number} value */
 const fraction = (value) => value - Math.floor(value);
@@ -84,8 +108,8 @@ export class Painter {
   baseline(size) {
     let offset = this.baselines.get(size);
     if (offset === undefined) {
-      const metrics = this.context.measureText('0');
-      offset = (metrics.fontBoundingBoxAscent - metrics.fontBoundingBoxDescent) / 2;
+      const { fontBoundingBoxAscent: ascent, fontBoundingBoxDescent: descent } = this.context.measureText('0');
+      offset = Number.isFinite(ascent) && Number.isFinite(descent) ? (ascent - descent) / 2 : ((FONT_ASCENT - FONT_DESCENT) / 2) * size;
       this.baselines.set(size, offset);
     }
     return offset;
@@ -163,7 +187,8 @@ export class Painter {
     /** @param {CanvasRenderingContext2D} into */
     const paint = (into) => {
       into.beginPath();
-      into.roundRect(x, y, w, h, radius);
+      if (typeof into.roundRect === 'function') into.roundRect(x, y, w, h, radius);
+      else roundedPath(into, x, y, w, h, radius);
       into.fill();
     };
     if ((colour & OPAQUE) >>> 0 !== OPAQUE) {

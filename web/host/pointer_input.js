@@ -28,7 +28,8 @@ export function watchPointers(canvas, { reactor, screenWatch, wake, onActivation
   canvas.addEventListener('pointerdown', (event) => {
     if (event.pointerType === 'mouse' && event.button !== 0) return;
     canvas.setPointerCapture(event.pointerId);
-    // The input first: what the activation starts (the audio context) must not hold it up.
+    // The touch is queued before anything else the first touch starts (sound), so nothing that
+    // fails there can keep it from the game.
     send(Input.DOWN, event);
     onActivation();
   });

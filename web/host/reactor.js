@@ -12,6 +12,11 @@ import { FrameResult, InputKind, InputRecord, Interface, StartFlag, Wake } from 
 export { InputKind as Input, Wake };
 const LARGEST_SEED = (1n << 64n) - 1n;
 
+/** @param {Response} response */
+function isWasmType(response) {
+  return (response.headers.get('Content-Type') ?? '').split(';')[0].trim().toLowerCase() === 'application/wasm';
+}
+
 /**
  * The screen as screen.js measures it, in CSS pixels.
  * @typedef {{ top: number, right: number, bottom: number, left: number }} Insets
@@ -61,11 +66,15 @@ function isScreen(screen) {
 export async function loadReactor(source, parts, onTrap) {
   const { imports, attach } = pageImports(parts);
   let result;
-  if (source instanceof Response) {
+  if (source instanceof Response && typeof WebAssembly.instantiateStreaming !== 'function') {
+    result = await WebAssembly.instantiate(await source.arrayBuffer(), imports);
+  } else if (source instanceof Response) {
     try {
       result = await WebAssembly.instantiateStreaming(source.clone(), imports);
-    } catch {
-      // A host that serves the module under another type: compile it from its bytes instead.
+    } catch (error) {
+      // A host that serves the module under another type: compile it from its bytes instead. Any
+      // other failure (a policy refusal, a damaged module) would only fail again.
+      if (!(error instanceof TypeError) || isWasmType(source)) throw error;
       result = await WebAssembly.instantiate(await source.arrayBuffer(), imports);
     }
   } else {

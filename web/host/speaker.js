@@ -4,13 +4,26 @@
 // page, so the audio context is made (or resumed) on the first touch, click or key; it is
 // suspended while the page is hidden and resumed when it shows again. A running context keeps an
 // audio thread busy even in silence, so once no clip has played for QUIET_MS it is suspended too,
-// and the next touch or key resumes it.
+// and the next touch or key resumes it. A browser that cannot make one (no audio context, or one
+// that refuses to start) gets silent play, said once.
 
 /** Silence after the last clip (or touch) before the context is suspended. */
 export const QUIET_MS = 2000;
 
+// Starts an audio context's resume or suspend: older engines give no promise back, and a refusal
+// leaves the sound as it was.
+/** @param {() => Promise<void> | undefined} change */
+function quietly(change) {
+  try {
+    change()?.catch(() => {});
+  } catch {
+    // As a refusal.
+  }
+}
+
 export class Speaker {
   constructor() {
+    this.unavailable = false;
     /** @type {Map<number, { samples: Int16Array, sampleRate: number }>} */
     this.clips = new Map();
     /** @type {Map<number, AudioBuffer>} */
@@ -29,9 +42,9 @@ export class Speaker {
       if (!this.context) return;
       if (document.visibilityState === 'hidden') {
         clearTimeout(this.quietTimer);
-        this.context.suspend();
+        quietly(() => this.context?.suspend());
       } else {
-        this.context.resume();
+        quietly(() => this.context?.resume());
         this.suspendWhenQuiet(0);
       }
     });
@@ -45,20 +58,35 @@ export class Speaker {
     clearTimeout(this.quietTimer);
     this.quietTimer = setTimeout(() => {
       this.quietTimer = undefined;
-      if (this.context && this.context.state === 'running') this.context.suspend();
+      if (this.context && this.context.state === 'running') quietly(() => this.context?.suspend());
     }, QUIET_MS + playingSeconds * 1000);
   }
 
   unlock() {
+    if (this.unavailable) return;
     if (!this.context) {
-      this.context = new AudioContext();
-      const gain = this.context.createGain();
-      gain.gain.value = this.muted ? 0 : 1;
-      gain.connect(this.context.destination);
-      this.gain = gain;
+      try {
+        // Older Safari names it only with its prefix.
+        const Context = globalThis.AudioContext ?? /** @type {any} */ (globalThis).webkitAudioContext;
+        if (typeof Context !== 'function') throw new Error('this browser has no Web Audio');
+        /** @type {AudioContext} */
+        const context = new Context();
+        const gain = context.createGain();
+        gain.gain.value = this.muted ? 0 : 1;
+        gain.connect(context.destination);
+        this.gain = gain;
+        this.context = context;
+      } catch (error) {
+        this.unavailable = true;
+        this.gain = null;
+        console.warn(`twofold: sound cannot start (${error instanceof Error ? error.message : String(error)}); the game plays silently`);
+        return;
+      }
     }
     if (document.visibilityState !== 'visible') return;
-    if (this.context.state === 'suspended') this.context.resume();
+    // iOS leaves a context "interrupted" after a call or another app's sound.
+    const resting = this.context.state === 'suspended' || this.context.state === 'interrupted';
+    if (resting) quietly(() => this.context?.resume());
     // Whether or not a clip follows this touch, the context rests again after a quiet while.
     // (A clip playing has its own, later, time set.)
     if (this.quietTimer === undefined) this.suspendWhenQuiet(0);

@@ -32,10 +32,15 @@ export function watchStorage(reactor) {
   });
 }
 
+// Asked only while the storage is not kept yet and the player has not refused: some browsers
+// ask the player each time, and leave the request pending until they answer.
 export async function askToKeepStorage() {
-  if (!navigator.storage?.persist) return;
+  if (!navigator.storage?.persist || !navigator.storage.persisted) return;
   try {
-    if (!(await navigator.storage.persisted())) await navigator.storage.persist();
+    if (await navigator.storage.persisted()) return;
+    const permission = await navigator.permissions?.query({ name: 'persistent-storage' }).catch(() => null);
+    if (permission?.state === 'denied') return;
+    await navigator.storage.persist();
   } catch (error) {
     console.warn(`twofold: the browser may clear saved bests under storage pressure: ${error instanceof Error ? error.message : error}`);
   }

@@ -10,12 +10,16 @@ namespace {
 
 constexpr const char* kJournalSuffixes[] = {"-wal", "-shm", "-journal"};
 
+// The words the plain-file store uses too: a FIFO, a socket or anything else is just not a
+// regular file, as the WebAssembly build, which cannot tell them apart, says.
 const char* KindOf(mode_t mode) {
   if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a FIFO";
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
+  return "";
+}
+
+std::string Problem(const std::string& kind) {
+  return kind.empty() ? "not a regular file" : kind + ", not a regular file";
 }
 
 }  // namespace
@@ -28,10 +32,10 @@ std::optional<std::string> NotARegularFile(const std::string& path) {
 }
 
 std::optional<std::string> StoreFilesNotRegular(const std::string& path) {
-  if (std::optional<std::string> kind = NotARegularFile(path)) return "it is " + *kind + ", not a regular file";
+  if (std::optional<std::string> kind = NotARegularFile(path)) return "it is " + Problem(*kind);
   for (const char* suffix : kJournalSuffixes) {
     if (std::optional<std::string> kind = NotARegularFile(path + suffix)) {
-      return "\"" + path + suffix + "\" beside it is " + *kind + ", not a regular file";
+      return "\"" + path + suffix + "\" beside it is " + Problem(*kind);
     }
   }
   return std::nullopt;

@@ -46,7 +46,8 @@ int MoveNoReplace(const std::string& from, const std::string& to) {
 
 std::optional<std::string> SetAside(const std::string& path, std::string* problem) {
   if (std::optional<std::string> kind = NotARegularFile(path)) {
-    *problem = "it is " + *kind + ", and only a regular file is ever set aside";
+    *problem = (kind->empty() ? std::string("it is not a regular file") : "it is " + *kind) +
+               ", and only a regular file is ever set aside";
     return std::nullopt;
   }
   for (int number = 1; number <= kMaxAsideNumber; ++number) {

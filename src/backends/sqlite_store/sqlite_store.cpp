@@ -1,6 +1,7 @@
 #include "backends/sqlite_store/sqlite_store.h"
 
 #include <climits>
+#include <cmath>
 #include <limits>
 
 #include "engine/quoted.h"
@@ -14,14 +15,16 @@ constexpr char kGetIntSql[] = "SELECT value FROM prefs WHERE key = ?1";
 constexpr char kSetIntSql[] =
     "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
     "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
-// Only a value the game can read is protected from being lowered: SQLite orders text and binary
-// data above every number, and a number beyond 32 bits is above every best the game can reach, so
-// keeping either would refuse every new best for good.
+// Only a value the game can read is protected from being lowered (the rule of RaiseReplaces):
+// SQLite orders text and binary data above every number, and a number beyond 32 bits is above
+// every best the game can reach, so keeping either would refuse every new best for good. A
+// fraction's floor is below a whole number exactly when the fraction is, and its floor is inside
+// 32 bits exactly when it is at least the smallest and below one past the largest.
 constexpr char kRaiseIntSql[] =
     "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
     "ON CONFLICT(key) DO UPDATE SET value = excluded.value "
-    "WHERE typeof(prefs.value) <> 'integer' OR prefs.value NOT BETWEEN -2147483648 AND 2147483647 "
-    "OR prefs.value < excluded.value";
+    "WHERE typeof(prefs.value) NOT IN ('integer', 'real') OR prefs.value < -2147483648 "
+    "OR prefs.value >= 2147483648 OR prefs.value < excluded.value";
 
 bool IsBusy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
 
@@ -98,6 +101,11 @@ std::optional<int32_t> SqliteStore::Read(std::string_view key) {
   readsFailing_ = false;
   if (sqlite3_column_type(statement, 0) == SQLITE_INTEGER) {
     const sqlite3_int64 value = sqlite3_column_int64(statement, 0);
+    if (value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max()) {
+      return static_cast<int32_t>(value);
+    }
+  } else if (sqlite3_column_type(statement, 0) == SQLITE_FLOAT) {
+    const double value = std::floor(sqlite3_column_double(statement, 0));
     if (value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max()) {
       return static_cast<int32_t>(value);
     }

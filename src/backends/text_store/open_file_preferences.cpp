@@ -1,13 +1,13 @@
 #include "backends/text_store/open_file_preferences.h"
 
-#include <charconv>
-
-#include "backends/headless/memory_preferences.h"
 #include "backends/text_store/file_store.h"
 #include "backends/text_store/prefs_text.h"
 #include "backends/text_store/text_file.h"
 #include "engine/check.h"
 #include "engine/held_write_preferences.h"
+#include "engine/memory_store.h"
+#include "engine/quoted.h"
+#include "engine/stored_number.h"
 
 namespace twofold {
 
@@ -15,72 +15,72 @@ namespace {
 
 constexpr char kNotSaved[] = "nothing is saved this run.";
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
-std::unique_ptr<Preferences> OnFile(const std::string& path, const FileStoreSink& sink) {
-  return std::make_unique<HeldWritePreferences>(std::make_unique<FileStore>(path, sink), sink);
+std::unique_ptr<Preferences> OnFile(const std::string& path, const std::string& file, const StoreSink& sink) {
+  return std::make_unique<HeldWritePreferences>(std::make_unique<FileStore>(path, file, sink), sink);
 }
 
-// The values of `lines` that a reader would see.
-std::unique_ptr<Preferences> CopyIntoMemory(const std::vector<PrefsLine>& lines) {
-  auto memory = std::make_unique<MemoryPreferences>();
+// The values of `lines` that a reader would see, for this run only.
+std::unique_ptr<Preferences> InMemory(const std::string& path, const StoreSink& sink,
+                                      const std::vector<PrefsLine>& lines = {}) {
+  auto memory = std::make_unique<MemoryStore>(path + " (in memory)");
   for (const PrefsLine& line : lines) {
-    int32_t value = 0;
-    const char* end = line.value.data() + line.value.size();
-    auto [stop, ec] = std::from_chars(line.value.data(), end, value);
-    if (!line.value.empty() && ec == std::errc() && stop == end && !memory->HasKey(line.key)) {
-      memory->SetInt(line.key, value);
-    }
+    const std::optional<int32_t> value = StoredFloor(line.value);
+    if (value && !memory->Has(line.key)) memory->TryWrite(WriteKind::Set, line.key, *value, 0);
   }
-  return memory;
+  return std::make_unique<HeldWritePreferences>(std::move(memory), sink);
 }
 
-std::unique_ptr<Preferences> ReplaceDamaged(const std::string& path, const std::string& why,
-                                            const FileStoreSink& sink) {
+std::unique_ptr<Preferences> ReplaceDamaged(const std::string& path, const std::string& file, const std::string& why,
+                                            const StoreSink& sink) {
   const std::string start = "The preferences file " + Quoted(path) + " is not usable (" + why + ")";
   std::string problem;
-  const std::optional<std::string> aside = MoveAside(path, problem);
+  const std::optional<std::string> aside = MoveAside(file, problem);
   if (!aside) {
     sink(start + "; it could not be set aside (" + problem + "), so " + kNotSaved);
-    return std::make_unique<MemoryPreferences>();
+    return InMemory(path, sink);
   }
-  if (!ReplaceWholeFile(path, "", problem)) {
+  if (!FolderTakesFiles(file, problem)) {
     sink(start + "; it was kept as " + Quoted(*aside) + ", but a fresh store could not be created (" + problem +
          "), so " + kNotSaved);
-    return std::make_unique<MemoryPreferences>();
+    return InMemory(path, sink);
   }
   sink(start + "; it was kept as " + Quoted(*aside) + " and a fresh store was started.");
-  return OnFile(path, sink);
+  return OnFile(path, file, sink);
 }
 
-std::unique_ptr<Preferences> Unusable(const std::string& path, const std::string& problem, const FileStoreSink& sink) {
+std::unique_ptr<Preferences> Unusable(const std::string& path, const std::string& problem, const StoreSink& sink) {
   sink("The preferences file " + Quoted(path) + " cannot be opened (" + problem + "), so " + kNotSaved);
-  return std::make_unique<MemoryPreferences>();
+  return InMemory(path, sink);
 }
 
 }  // namespace
 
-std::unique_ptr<Preferences> OpenFilePreferences(const std::string& path, const FileStoreSink& sink) {
+std::unique_ptr<Preferences> OpenFilePreferences(const std::string& path, const StoreSink& sink) {
   TWOFOLD_CHECK(sink != nullptr, "a store needs somewhere to say what went wrong");
-  if (path.empty() || path == ":memory:") return std::make_unique<MemoryPreferences>();
+  if (path.empty() || path == ":memory:") return InMemory(":memory:", sink);
 
   std::string problem;
   if (!CreateFoldersFor(path, problem)) return Unusable(path, problem, sink);
-  std::string text;
-  const FileRead read = ReadWholeFile(path, text, problem);
-  if (read == FileRead::Failed) return Unusable(path, problem, sink);
-  const std::optional<std::vector<PrefsLine>> lines = ParsePrefsText(text, problem);
-  if (!lines) return ReplaceDamaged(path, problem, sink);
+  const std::optional<std::string> file = FollowLinks(path, problem);
+  if (!file) return Unusable(path, problem, sink);
+  if (std::optional<std::string> kind = OtherThanAFile(*file)) return Unusable(path, NotRegularProblem(*kind), sink);
+  RemoveOldTemporaryFiles(*file);
 
-  // Writing the file back as it is proves that both it and its folder can be written, before
-  // the game counts on a best being kept.
-  if (!ReplaceWholeFile(path, text, problem)) {
+  std::string text;
+  const FileRead read = ReadWholeFile(*file, text, problem);
+  if (read == FileRead::Failed) return Unusable(path, problem, sink);
+  if (read == FileRead::TooLarge) return ReplaceDamaged(path, *file, problem, sink);
+  const std::optional<std::vector<PrefsLine>> lines = ParsePrefsText(text, problem);
+  if (!lines) return ReplaceDamaged(path, *file, problem, sink);
+
+  // A write renames a new file over the store, so what must be writable is the folder.
+  if (!FolderTakesFiles(*file, problem)) {
     if (read == FileRead::Missing) return Unusable(path, problem, sink);
     sink("The preferences file " + Quoted(path) + " cannot be written (" + problem +
          "); its saved values are shown, but " + kNotSaved);
-    return CopyIntoMemory(*lines);
+    return InMemory(path, sink, *lines);
   }
-  return OnFile(path, sink);
+  return OnFile(path, *file, sink);
 }
 
 }  // namespace twofold

@@ -25,7 +25,7 @@ Screen OutputOf(const CssScreen& css) { return Screen::FromCssPixels(css.width, 
 WebPlatform::WebPlatform(Page& page, const WebOptions& options, const CssScreen& screen)
     : options_(options),
       screen_(screen),
-      store_(new BrowserStore(page)),
+      store_(new BrowserStore(page, [&page](std::string_view message) { page.Log(Page::LogLevel::Warning, message); })),
       prefs_(std::unique_ptr<KeyValueStore>(store_),
              [&page](std::string_view message) { page.Log(Page::LogLevel::Warning, message); }),
       audio_(page),
@@ -118,8 +118,8 @@ void WebPlatform::Hidden() {
 }
 
 void WebPlatform::StorageChanged() {
-  const std::map<std::string, int32_t, std::less<>> raised = store_->Raised();
-  for (const auto& [key, value] : raised) prefs_.RaiseInt(key, value);
+  store_->Forget();
+  prefs_.RaiseToFloors();
 }
 
 }  // namespace twofold

@@ -7,7 +7,12 @@ namespace twofold {
 
 namespace {
 
+// The largest side of a screen, in output pixels: far beyond any real one, and small enough that
+// a float still tells its pixels apart, so the layout's sums stay exact enough to leave a pixel.
+constexpr float kLargestSide = 4194304.0f;
+
 float Finite(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
+float Side(float pixels) { return std::clamp(Finite(pixels, 0.0f), 0.0f, kLargestSide); }
 float UsableDensity(float density) { return Finite(density, 0.0f) > 0.0f ? density : 1.0f; }
 
 // The two insets across one side of the screen, each at least 0 and together leaving a pixel.
@@ -29,15 +34,15 @@ Screen Screen::FromCssPixels(float cssWidth, float cssHeight, float density, Scr
   Screen screen;
   screen.density = UsableDensity(density);
   const float d = screen.density;
-  screen.width = static_cast<int>(std::lround(std::max(Finite(cssWidth, 0.0f), 0.0f) * d));
-  screen.height = static_cast<int>(std::lround(std::max(Finite(cssHeight, 0.0f), 0.0f) * d));
+  screen.width = static_cast<int>(std::lround(Side(Finite(cssWidth, 0.0f) * d)));
+  screen.height = static_cast<int>(std::lround(Side(Finite(cssHeight, 0.0f) * d)));
   screen.insets = {cssInsets.left * d, cssInsets.top * d, cssInsets.right * d, cssInsets.bottom * d};
   return screen;
 }
 
 CanvasLayout::CanvasLayout(const Screen& screen)
-    : outputWidth_(std::max(screen.width, 1)),
-      outputHeight_(std::max(screen.height, 1)),
+    : outputWidth_(static_cast<int>(std::max(Side(static_cast<float>(screen.width)), 1.0f))),
+      outputHeight_(static_cast<int>(std::max(Side(static_cast<float>(screen.height)), 1.0f))),
       density_(UsableDensity(screen.density)) {
   ScreenInsets insets = screen.insets;
   const float width = static_cast<float>(outputWidth_);
@@ -45,6 +50,15 @@ CanvasLayout::CanvasLayout(const Screen& screen)
   ClampInsets(&insets.left, &insets.right, width);
   ClampInsets(&insets.top, &insets.bottom, height);
   safe_ = {insets.left, insets.top, width - insets.left - insets.right, height - insets.top - insets.bottom};
+  // Rounding in the insets' shares can still eat the last pixel: keep one, inside the screen.
+  if (!(safe_.w >= 1.0f)) {
+    safe_.w = 1.0f;
+    safe_.x = std::clamp(safe_.x, 0.0f, width - 1.0f);
+  }
+  if (!(safe_.h >= 1.0f)) {
+    safe_.h = 1.0f;
+    safe_.y = std::clamp(safe_.y, 0.0f, height - 1.0f);
+  }
 
   const Vec2 reference = CanvasSpace::kReferenceSize;
   if (safe_.h * reference.x >= safe_.w * reference.y) {

@@ -21,6 +21,7 @@ class FakePage final : public Page {
     return StoredRead::Found;
   }
   bool WriteStored(std::string_view key, std::string_view value) override {
+    ++writes;
     if (!storageWritable) return false;
     stored[std::string(key)] = std::string(value);
     return true;
@@ -42,6 +43,7 @@ class FakePage final : public Page {
   bool storageReadable = true;
   bool storageWritable = true;
   int reads = 0;
+  int writes = 0;
   std::vector<Kept> kept;
   std::vector<std::pair<int, bool>> plays;
   std::vector<bool> mutes;

@@ -303,5 +303,29 @@ TEST_F(WebPlatformTest, AnotherTabsLowerBestIsRaisedAgain) {
   EXPECT_EQ(page.stored["HighScore4x4"], "900");
 }
 
+// A best this tab has only read is a floor too: another tab (or another page of the site) that
+// lowers it, removes it or clears the storage never lowers what this tab shows or stores.
+TEST_F(WebPlatformTest, AnotherTabNeverLowersABestThisTabOnlyRead) {
+  const struct {
+    const char* name;
+    void (*change)(FakePage& page);
+  } changes[] = {
+      {"lowered", [](FakePage& page) { page.stored["HighScore4x4"] = "10"; }},
+      {"removed", [](FakePage& page) { page.stored.erase("HighScore4x4"); }},
+      {"cleared", [](FakePage& page) { page.stored.clear(); }},
+  };
+  for (const auto& change : changes) {
+    page.stored["HighScore4x4"] = "1000";
+    ASSERT_EQ(platform.GetEngine().Prefs().GetInt("HighScore4x4"), 1000);
+    change.change(page);
+    platform.StorageChanged();
+    EXPECT_EQ(page.stored["HighScore4x4"], "1000") << change.name;
+    change.change(page);
+    EXPECT_EQ(platform.GetEngine().Prefs().GetInt("HighScore4x4"), 1000) << change.name << ", read before the event";
+    EXPECT_TRUE(platform.GetEngine().Prefs().RaiseInt("HighScore4x4", 16));
+    EXPECT_EQ(page.stored["HighScore4x4"], "1000") << change.name << ", then a smaller best";
+  }
+}
+
 }  // namespace
 }  // namespace twofold::testing

@@ -159,6 +159,10 @@ TEST(CanvasLayoutLimitsTest, ImpossibleInsetsAndDensitiesStillLeaveACanvasToDraw
       At(540, 960, -2.0f, {400.0f, 900.0f, 400.0f, 900.0f}),
       At(540, 960, nan, {nan, nan, nan, nan}),
       At(0, 0),
+      // Too wide for a float to tell its pixels apart, with an inset wider than the screen.
+      At(96000000, 2532, 3.0f, {0.0f, 0.0f, 120000000.0f, 0.0f}),
+      At(96000000, 96000000, 3.0f, {1e9f, 1e9f, 1e9f, 1e9f}),
+      Screen::FromCssPixels(5e9f, 5e9f, 3.0f, {6e9f, 6e9f, 6e9f, 6e9f}),
   };
   for (const Screen& screen : screens) {
     const CanvasLayout layout(screen);

@@ -20,6 +20,12 @@ export function memoryStorage(entries = {}) {
   };
 }
 
+// Parts that keep what the module stores and ignore the rest.
+export function memoryParts() {
+  const ignore = () => {};
+  return { storage: memoryStorage(), speaker: { keep: ignore, play: ignore, mute: ignore }, log: { developer: ignore, warning: ignore }, clock: () => 0 };
+}
+
 // The test variant of the module by default (it answers the board report); `player` loads the
 // module players download.
 export async function openGame({ seed = 1n, storage = memoryStorage(), screen = PHONE_SCREEN, player = false } = {}) {
