@@ -300,17 +300,22 @@ const STROKES = [
   [{ x: MIDDLE.x, y: MIDDLE.y + 120 }, { x: MIDDLE.x, y: MIDDLE.y - 120 }],
 ];
 
+// At rest: a few seconds after a touch, so that what a touch starts (sound) has time to settle
+// as it would while a player thinks. Windows of 5 s: /proc counts CPU in hundredths of a second.
+const IDLE_SECONDS = 5;
+const SETTLE_MS = 3000;
+
 async function idleFigures(browser, origin) {
   const play = await openPlay(browser, origin);
   try {
-    const menuBefore = await measure(play.page, 3);
+    const menuBefore = await measure(play.page, IDLE_SECONDS);
     // A touch on no button: the menu stays, and so should its idle.
     await play.touch.tap(12, PHONE.viewport.height / 2);
-    await pause(500);
-    const menuAfter = await measure(play.page, 3);
+    await pause(SETTLE_MS);
+    const menuAfter = await measure(play.page, IDLE_SECONDS);
     await play.tapButton('GamePlayer4x4');
-    await pause(1500);
-    const boardAfter = await measure(play.page, 3);
+    await pause(SETTLE_MS);
+    const boardAfter = await measure(play.page, IDLE_SECONDS);
     return { menuBefore, menuAfter, boardAfter };
   } finally {
     await play.context.close();
@@ -409,8 +414,8 @@ const row = (figure, value, floor, goal) => {
 const fixed = (value, digits = 2, unit = '') => (value === null ? 'not measured' : `${value.toFixed(digits)}${unit}`);
 try {
   console.log('\nFloors ...');
-  const blankRest = await repeat(() => floorWindow(browser, { animate: false, touch: false, seconds: 3 }));
-  const floorTouched = await repeat(() => floorWindow(browser, { animate: false, touch: true, seconds: 3 }));
+  const blankRest = await repeat(() => floorWindow(browser, { animate: false, touch: false, seconds: IDLE_SECONDS }));
+  const floorTouched = await repeat(() => floorWindow(browser, { animate: false, touch: true, seconds: IDLE_SECONDS }));
   const floorMoving = await repeat(() => floorWindow(browser, { animate: true, touch: false, seconds: 3 }));
   const blankIdle = median(blankRest.map(percent));
   const touchedIdle = median(floorTouched.map(percent));
