@@ -3,11 +3,18 @@
 // never leaves a frozen canvas. The details go to the console, not to the player. A classic script,
 // so that it can also tell of a module that did not load (support.js). Offline the message says
 // that a start with the network repairs the game; Reload has the service worker repair its
-// offline copy of the site first.
+// offline copy of the site first, and drops the run kept in the tab (host/run_keeper.js), so that a
+// broken run never reloads into itself.
 /* exported twofoldShowFatal */
 var TWOFOLD_REPAIR_WAIT_MS = 10000;
 
 function twofoldRepairThenReload() {
+  try {
+    // The tab's storage holds nothing but the kept run.
+    sessionStorage.clear();
+  } catch (_unreachable) {
+    // A tab's storage that cannot be reached keeps no run to reload into.
+  }
   var worker = navigator.serviceWorker && navigator.serviceWorker.controller;
   if (!worker || typeof MessageChannel !== 'function') {
     location.reload();

@@ -1,7 +1,7 @@
 // @ts-check
 // The game's host on the page: loads the module, draws each frame's draw list, and passes in
-// touches, keys, the screen, sound, storage and the network. No rule of the game is here; the
-// module holds them all.
+// touches, keys, the screen, sound, storage and the network, and keeps the run in the tab. No rule
+// of the game is here; the module holds them all.
 import { BackButton } from './host/back_button.js';
 import { FrameLoop } from './host/frame_loop.js';
 import { setHostChecks } from './host/host_check.js';
@@ -9,7 +9,8 @@ import { watchNetwork } from './host/network.js';
 import { readOptions } from './host/options.js';
 import { Painter } from './host/painter.js';
 import { watchPointers } from './host/pointer_input.js';
-import { loadReactor } from './host/reactor.js';
+import { loadReactor, RunStart } from './host/reactor.js';
+import { keepRunWhenLeaving, runAddress, RunKeeper } from './host/run_keeper.js';
 import { ScreenWatch } from './host/screen.js';
 import { Speaker } from './host/speaker.js';
 import { askToKeepStorage, siteStorage, watchStorage } from './host/storage.js';
@@ -58,15 +59,18 @@ async function start() {
     reducedMotion: matchMedia('(prefers-reduced-motion: reduce)').matches,
   });
   const speaker = new Speaker();
-  const parts = {
-    storage: siteStorage(),
-    speaker,
-    log: { developer: (/** @type {string} */ line) => console.debug(line), warning: (/** @type {string} */ line) => console.warn(line) },
-    clock: () => performance.now(),
+  const log = { developer: (/** @type {string} */ line) => console.debug(line), warning: (/** @type {string} */ line) => console.warn(line) };
+  const parts = { storage: siteStorage(), speaker, log, clock: () => performance.now() };
+  const keeper = new RunKeeper(() => sessionStorage, runAddress(location.search), log);
+  /** @param {unknown} error */
+  const trapped = (error) => {
+    // A run the module trapped in is not one to reload into.
+    keeper.stop();
+    stopped(error);
   };
   const response = await fetch('twofold.wasm');
   if (!response.ok) throw new Error(`twofold.wasm: HTTP ${response.status}`);
-  const [reactor] = await Promise.all([loadReactor(response, parts, stopped), loadFont()]);
+  const [reactor] = await Promise.all([loadReactor(response, parts, trapped), loadFont()]);
   // Under ?test on the module's test variant a misuse of the host's parts stops the game at once
   // and says what it was; the player's module ignores ?test, so nothing in the address can.
   const testing = options.testQueries && reactor.testVariant;
@@ -88,6 +92,8 @@ async function start() {
       performance.mark(FIRST_FRAME);
     }
     back?.afterFrame(result.quit);
+    // Kept once the frame is drawn, so keeping it delays no picture.
+    if (result.settled) keeper.keep(reactor.runSnapshot());
     return result;
   }, stopped);
   const wake = () => loop.wake();
@@ -101,7 +107,8 @@ async function start() {
     wake();
   });
 
-  reactor.start(options, screenWatch.current);
+  if (reactor.start(options, screenWatch.current, keeper.take()) === RunStart.REFUSED) keeper.forget();
+  keepRunWhenLeaving(keeper, reactor);
   const backButton = new BackButton({ reactor, wake });
   back = backButton;
   watchPointers(canvas, {

@@ -35,12 +35,14 @@ std::optional<int32_t> HeldWritePreferences::GetInt(std::string_view key) {
 }
 
 bool HeldWritePreferences::SetInt(std::string_view key, int32_t value) {
+  ++writesAsked_;
   if (!Write(WriteKind::Set, key, value)) return false;
   floors_.insert_or_assign(std::string(key), value);
   return true;
 }
 
 bool HeldWritePreferences::RaiseInt(std::string_view key, int32_t value) {
+  ++writesAsked_;
   RaiseFloor(key, value);
   return Write(WriteKind::Raise, key, floors_.find(key)->second);
 }

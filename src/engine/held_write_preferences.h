@@ -39,6 +39,8 @@ class HeldWritePreferences final : public Preferences {
   bool RaiseInt(std::string_view key, int32_t value) override;
   bool HasHeldWrites() const override { return !held_.empty(); }
   void RetryHeldWrites() override;
+  uint64_t WritesAsked() const override { return writesAsked_; }
+  StoreTrouble Trouble() const override { return store_->Trouble(); }
 
   // Reads every key this run has a floor for, raising back each one found lower: for when another
   // program changed the store.
@@ -59,6 +61,7 @@ class HeldWritePreferences final : public Preferences {
   StoreSink say_;
   std::map<std::string, Held, std::less<>> held_;
   std::map<std::string, int32_t, std::less<>> floors_;
+  uint64_t writesAsked_ = 0;
 };
 
 }  // namespace twofold

@@ -39,22 +39,30 @@ void StoreReporter::Unreadable(std::string_view key, std::string_view what) {
 
 StoreTrouble StoreReporter::Trouble() const {
   if (writesFailing_) return writeTrouble_;
+  if (readsFailing_) return StoreTrouble::Unreadable;
   if (nothingSaved_) return StoreTrouble::NotSaved;
   return StoreTrouble::None;
 }
+
+namespace {
+
+// Marks a line the player reads on screen, so the page's font subset gets its letters.
+constexpr std::string_view ShownText(std::string_view text) { return text; }
+
+}  // namespace
 
 std::string_view TroubleNotice(StoreTrouble trouble) {
   switch (trouble) {
     case StoreTrouble::None:
       return {};
     case StoreTrouble::Full:
-      return "Bests cannot be saved in this browser: storage is full";
+      return ShownText("Bests cannot be saved in this browser: storage is full");
     case StoreTrouble::Blocked:
-      return "Bests cannot be saved in this browser: storage is turned off";
+      return ShownText("Bests cannot be saved in this browser: storage is off");
     case StoreTrouble::Unreadable:
-      return "Bests cannot be read in this browser: storage is turned off";
+      return ShownText("Bests cannot be read in this browser: storage is off");
     case StoreTrouble::NotSaved:
-      return "Bests are not saved this run";
+      return ShownText("Bests are not saved this run");
   }
   return {};
 }

@@ -5,14 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/services/preferences.h"
+
 namespace twofold {
 
 // Receives one complete, human-readable sentence per problem with a store.
 using StoreSink = std::function<void(std::string_view message)>;
-
-// What the player is told while the store cannot keep a best (the on-screen notice); None when
-// every write lands.
-enum class StoreTrouble { None, Full, Blocked, Unreadable, NotSaved };
 
 // How every store says what went wrong, each thing once: failing reads once per run of failures,
 // failing writes too (a success re-arms each), and a stored value the game cannot read once per

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { describe, test } from 'node:test';
-import { Input, loadReactor } from '../../web/host/reactor.js';
+import { Input, loadReactor, RunStart } from '../../web/host/reactor.js';
 import { Interface } from '../../web/host/page_interface.js';
 import { commandLineBoards, strokeName } from './support/command_line.mjs';
 import { memoryParts, memoryStorage, openGame } from './support/reactor.mjs';
@@ -204,4 +204,56 @@ test('after a flood of taps, 32 a frame for 2000 frames, the game is at rest wit
   }
   assert.equal(game.heard.traps.length, 0);
   assert.ok(game.quiet(120) <= 120);
+});
+
+// The page takes the run's snapshot after each frame that came to a settled point; a reload hands
+// the last one to a new module.
+test('the run kept after a settled point comes back in a new module on every board size, and goes on as the unbroken run', async () => {
+  for (const [size, soundOff] of [['3x3', false], ['3x4', true], ['4x3', false], ['4x4', true]]) {
+    const unbroken = await openGame({ seed: 5n });
+    unbroken.tap(`GamePlayer${size}`);
+    if (soundOff) unbroken.tap('_StopSoundAll');
+    for (const [dx, dy] of [[-120, 0], [0, -120], [120, 0], [0, 120]]) {
+      const before = unbroken.runs.length;
+      unbroken.swipe(dx, dy);
+      assert.ok(unbroken.runs.length > before, `${size}: a settled move is kept`);
+    }
+    const kept = unbroken.runs.at(-1);
+    assert.equal(kept, unbroken.reactor.runSnapshot(), `${size}: the last one kept is the run as it stands`);
+
+    const reloaded = await openGame({ seed: 77n, keptRun: kept });
+    assert.equal(reloaded.startAnswer, RunStart.RESTORED, size);
+    assert.deepEqual(reloaded.heard.warnings, [], size);
+    const is = reloaded.report();
+    assert.deepEqual(is, unbroken.report(), `${size}: the same scene, board, score, best, panels, sound and buttons`);
+    assert.equal(is.sound, !soundOff, size);
+    for (const game of [unbroken, reloaded]) {
+      game.swipe(-120, 0);
+      game.swipe(0, -120);
+      game.tap('_CheckUndo');
+    }
+    assert.deepEqual(reloaded.report().board, unbroken.report().board, `${size}: the same tiles drawn and the same undo`);
+  }
+});
+
+test('a kept run the game cannot use starts the game at the menu with one warning', async () => {
+  const unbroken = await openGame({ seed: 5n });
+  unbroken.tap('GamePlayer4x4');
+  unbroken.swipe(-120, 0);
+  const kept = unbroken.runs.at(-1);
+  const cases = [
+    ['damaged', kept.replace(/score=(\d)/, (_, digit) => `score=${(Number(digit) + 1) % 10}`)],
+    ['of another version', kept.replace('twofold-run 1', 'twofold-run 9')],
+    ['too long to be one', kept + 'x'.repeat(5000)],
+    ['empty', ''],
+  ];
+  for (const [name, text] of cases) {
+    assert.notEqual(text, kept, name);
+    const game = await openGame({ keptRun: text });
+    assert.equal(game.startAnswer, RunStart.REFUSED, name);
+    assert.equal(game.heard.warnings.length, 1, `${name}: ${game.heard.warnings}`);
+    assert.match(game.heard.warnings[0], /the run kept in this tab cannot be used \(.+\); the game starts at the menu/, name);
+    assert.equal(game.report().scene, 'MenuGame', name);
+    assert.deepEqual(game.heard.traps, [], name);
+  }
 });

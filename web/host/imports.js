@@ -10,7 +10,7 @@ import { wasiCalls } from './wasi_calls.js';
  * @typedef {object} Storage
  * @property {(key: string) => string | null | undefined} read the text under `key`, null when
  *   there is none, undefined when the storage cannot be read
- * @property {(key: string, value: string) => boolean} write whether it was stored
+ * @property {(key: string, value: string) => 'stored' | 'full' | 'refused'} write whether it was stored, or why not
  * @typedef {object} Channel
  * @property {(id: number, samples: Int16Array, sampleRate: number) => void} keep
  * @property {(id: number, muted: boolean) => void} play
@@ -18,6 +18,9 @@ import { wasiCalls } from './wasi_calls.js';
  * @typedef {{ developer: (line: string) => void, warning: (line: string) => void }} Log
  * @typedef {{ storage: Storage, speaker: Channel, log: Log, clock: () => number }} PageParts
  */
+
+/** What storage_write answers for each of the storage's. */
+const WRITE_ANSWERS = Object.freeze({ stored: StorageAnswer.STORED, full: StorageAnswer.FULL, refused: StorageAnswer.REFUSED });
 
 /** @param {PageParts} parts */
 export function pageImports({ storage, speaker, log, clock }) {
@@ -57,8 +60,11 @@ export function pageImports({ storage, speaker, log, clock }) {
        * @param {number} value
        * @param {number} valueLength
        */
-      storage_write: (key, keyLength, value, valueLength) =>
-        storage.write(text(key, keyLength), text(value, valueLength)) ? StorageAnswer.STORED : StorageAnswer.REFUSED,
+      storage_write(key, keyLength, value, valueLength) {
+        const said = storage.write(text(key, keyLength), text(value, valueLength));
+        hostCheck(Object.prototype.hasOwnProperty.call(WRITE_ANSWERS, said), () => `the storage answered a write with ${JSON.stringify(said)}`);
+        return WRITE_ANSWERS[/** @type {keyof typeof WRITE_ANSWERS} */ (said)];
+      },
       /**
        * @param {number} id
        * @param {number} samples

@@ -3,7 +3,7 @@
 // `node web/tools/page_interface.mjs` after changing the header; the tests fail while this is stale.
 
 export const Interface = Object.freeze({
-  VERSION: 1,
+  VERSION: 3,
 });
 
 export const InputKind = Object.freeze({
@@ -37,12 +37,13 @@ export const StartFlag = Object.freeze({
 });
 
 export const FrameResult = Object.freeze({
-  BYTES: 24,
+  BYTES: 32,
   WAKE_OFFSET: 0,
   QUIT_OFFSET: 4,
   WAIT_MS_OFFSET: 8,
   DRAW_LIST_OFFSET: 16,
   DRAW_LIST_BYTES_OFFSET: 20,
+  SETTLED_OFFSET: 24,
 });
 
 export const DrawHeader = Object.freeze({
@@ -98,6 +99,18 @@ export const StorageAnswer = Object.freeze({
   UNAVAILABLE: -2,
   REFUSED: 0,
   STORED: 1,
+  FULL: 2,
+});
+
+export const RunText = Object.freeze({
+  CAPACITY: 4097,
+  NONE: -1,
+});
+
+export const RunStart = Object.freeze({
+  AT_MENU: 0,
+  RESTORED: 1,
+  REFUSED: 2,
 });
 
 export const LogLevel = Object.freeze({

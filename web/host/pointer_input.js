@@ -53,5 +53,9 @@ export function watchPointers(canvas, { reactor, screenWatch, wake, onActivation
   window.addEventListener('blur', leave);
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden') leave();
+    else if (document.visibilityState === 'visible') {
+      reactor.shown();
+      wake();
+    }
   });
 }

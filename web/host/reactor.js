@@ -7,9 +7,9 @@
 import { DrawList } from './draw_list.js';
 import { hostCheck, isFiniteNumber } from './host_check.js';
 import { pageImports } from './imports.js';
-import { FrameResult, InputKind, InputRecord, Interface, StartFlag, Wake } from './page_interface.js';
+import { FrameResult, InputKind, InputRecord, Interface, RunStart, RunText, StartFlag, Wake } from './page_interface.js';
 
-export { InputKind as Input, Wake };
+export { InputKind as Input, RunStart, Wake };
 const LARGEST_SEED = (1n << 64n) - 1n;
 
 /** @param {Response} response */
@@ -23,7 +23,8 @@ function isWasmType(response) {
  * @typedef {{ width: number, height: number, density: number, left: number, top: number, insets: Insets }} Screen
  * @typedef {{ seed: bigint, offline: boolean, reducedMotion: boolean, testQueries?: boolean }} StartOptions
  *   testQueries (?test) is the page's to act on, against the test variant only; the module gets no flag for it
- * @typedef {{ wake: number, quit: boolean, waitMs: number, list: DrawList | null }} FrameOutcome
+ * @typedef {{ wake: number, quit: boolean, waitMs: number, list: DrawList | null, settled: boolean }} FrameOutcome
+ *   settled: the run came to a settled point in this frame, to be kept once the frame is drawn
  */
 
 /**
@@ -32,13 +33,16 @@ function isWasmType(response) {
  * @property {WebAssembly.Memory} memory
  * @property {() => void} _initialize
  * @property {() => number} [interface_version] missing from a module older than the interface
- * @property {(seedHigh: number, seedLow: number, flags: number, width: number, height: number, density: number, insetTop: number, insetRight: number, insetBottom: number, insetLeft: number) => void} start
+ * @property {(seedHigh: number, seedLow: number, flags: number, width: number, height: number, density: number, insetTop: number, insetRight: number, insetBottom: number, insetLeft: number, runLength: number) => number} start
+ * @property {() => number} run_text
+ * @property {() => number} run_snapshot
  * @property {() => number} input_buffer
  * @property {() => number} input_capacity
  * @property {(count: number) => void} input
  * @property {(now: number, inputCount: number) => number} frame
  * @property {(width: number, height: number, density: number, top: number, right: number, bottom: number, left: number) => void} resize
  * @property {(inputCount: number) => void} hidden
+ * @property {() => void} shown
  * @property {() => void} storage_changed
  * @property {(online: number) => void} set_online
  * @property {() => void} redraw
@@ -153,19 +157,47 @@ export class Reactor {
   }
 
   /**
+   * Starts the game at the menu, or with the run `keptRun` holds (a snapshot the page kept).
+   * Returns what the game did with it (RunStart), undefined once the module has stopped.
    * @param {StartOptions} options `seed` a BigInt from 0 to 2^64 - 1
    * @param {Screen} screen as measured by screen.js, insets and all
+   * @param {string | null} [keptRun]
+   * @returns {number | undefined}
    */
-  start({ seed, offline, reducedMotion }, screen) {
+  start({ seed, offline, reducedMotion }, screen, keptRun = null) {
     hostCheck(!this.#started, () => 'the game was started twice');
     hostCheck(typeof seed === 'bigint' && seed >= 0n && seed <= LARGEST_SEED, () => `the seed ${String(seed)} is no whole number from 0 to 2^64 - 1`);
     hostCheck(isScreen(screen), () => `the screen ${JSON.stringify(screen)} has a size or inset below zero or no density`);
+    hostCheck(keptRun === null || typeof keptRun === 'string', () => `a kept run of type ${typeof keptRun}`);
     this.#started = true;
     const flags = (offline ? StartFlag.OFFLINE : 0) | (reducedMotion ? StartFlag.REDUCED_MOTION : 0);
     const { width, height, density, insets } = screen;
-    this.#call((e) =>
-      e.start(Number(seed >> 32n), Number(seed & 0xffffffffn), flags, width, height, density, insets.top, insets.right, insets.bottom, insets.left),
-    );
+    return this.#call((e) => {
+      /** @type {number} */
+      let runLength = RunText.NONE;
+      if (keptRun !== null) {
+        // A text longer than the buffer arrives cut at its capacity, which is longer than any
+        // snapshot: the game refuses it as it refuses any other text it did not write.
+        const bytes = new TextEncoder().encode(keptRun).subarray(0, RunText.CAPACITY);
+        new Uint8Array(e.memory.buffer, e.run_text(), RunText.CAPACITY).set(bytes);
+        runLength = bytes.length;
+      }
+      return e.start(Number(seed >> 32n), Number(seed & 0xffffffffn), flags, width, height, density, insets.top, insets.right, insets.bottom, insets.left, runLength);
+    });
+  }
+
+  /**
+   * The run's snapshot now, between frames; null while there is no run to keep, or once the
+   * module has stopped.
+   * @returns {string | null}
+   */
+  runSnapshot() {
+    this.#checkStarted('a snapshot of the run');
+    return this.#call((e) => {
+      const length = e.run_snapshot();
+      hostCheck(Number.isInteger(length) && length >= 0 && length <= RunText.CAPACITY, () => `a snapshot of ${length} bytes`);
+      return length === 0 ? null : new TextDecoder().decode(new Uint8Array(e.memory.buffer, e.run_text(), length));
+    }) ?? null;
   }
 
   /**
@@ -212,6 +244,7 @@ export class Reactor {
         quit: view.getUint32(FrameResult.QUIT_OFFSET, true) === 1,
         waitMs: view.getFloat64(FrameResult.WAIT_MS_OFFSET, true),
         list: bytes > 0 ? new DrawList(e.memory.buffer, view.getUint32(FrameResult.DRAW_LIST_OFFSET, true), bytes) : null,
+        settled: view.getUint32(FrameResult.SETTLED_OFFSET, true) === 1,
       };
     });
   }
@@ -231,6 +264,12 @@ export class Reactor {
       e.hidden(this.#queued);
       this.#queued = 0;
     });
+  }
+
+  // The page is in sight again: the game tries its held store writes quickly again.
+  shown() {
+    this.#checkStarted('showing the page');
+    this.#call((e) => e.shown());
   }
 
   storageChanged() {

@@ -3,6 +3,16 @@
 // closed (a read or write then throws) or full. The game keeps every rule of what is stored;
 // this only moves text. Another tab's change is passed on, and the browser is asked to keep the
 // storage through storage pressure.
+/**
+ * The quota error under its names across browsers.
+ * @param {unknown} error
+ */
+function isQuotaError(error) {
+  if (typeof error !== 'object' || error === null) return false;
+  const { name, code } = /** @type {{ name?: unknown, code?: unknown }} */ (error);
+  return name === 'QuotaExceededError' || name === 'NS_ERROR_DOM_QUOTA_REACHED' || code === 22 || code === 1014;
+}
+
 /** @returns {import('./imports.js').Storage} */
 export function siteStorage() {
   return {
@@ -14,12 +24,13 @@ export function siteStorage() {
         return undefined;
       }
     },
+    // Whether the storage took it: 'stored', 'full' (the quota error) or 'refused' (turned off).
     write(key, value) {
       try {
         localStorage.setItem(key, value);
-        return true;
-      } catch {
-        return false;
+        return 'stored';
+      } catch (error) {
+        return isQuotaError(error) ? 'full' : 'refused';
       }
     },
   };

@@ -14,30 +14,30 @@ namespace {
 
 constexpr char kNotSaved[] = "nothing is saved this run.";
 
-std::unique_ptr<Preferences> Holding(std::unique_ptr<SqliteStore> store, const MessageSink& sink) {
+std::unique_ptr<Preferences> Holding(std::unique_ptr<SqliteStore> store, const StoreSink& sink) {
   return std::make_unique<HeldWritePreferences>(std::move(store), sink);
 }
 
-std::unique_ptr<Preferences> InMemory(Connection db, const std::string& label, const MessageSink& sink) {
+std::unique_ptr<Preferences> InMemory(Connection db, const std::string& label, const StoreSink& sink) {
   std::string problem;
   std::unique_ptr<SqliteStore> store = SqliteStore::Create(std::move(db), label, false, sink, &problem);
   TWOFOLD_CHECK(store != nullptr, "the in-memory preferences statements do not compile");
   return Holding(std::move(store), sink);
 }
 
-std::unique_ptr<Preferences> InMemory(const std::string& label, const MessageSink& sink) {
+std::unique_ptr<Preferences> InMemory(const std::string& label, const StoreSink& sink) {
   return InMemory(OpenMemoryConnection(), label, sink);
 }
 
 // The layout was checked while opening, so failing here means SQLite ran out of memory.
-std::unique_ptr<Preferences> OnDisk(StoreFile& file, const std::string& path, const MessageSink& sink,
+std::unique_ptr<Preferences> OnDisk(StoreFile& file, const std::string& path, const StoreSink& sink,
                                     std::string* problem) {
   std::unique_ptr<SqliteStore> store = SqliteStore::Create(std::move(file.db), path, true, sink, problem);
   if (!store) return nullptr;
   return Holding(std::move(store), sink);
 }
 
-std::unique_ptr<Preferences> ReplaceDamaged(const std::string& path, const std::string& why, const MessageSink& sink) {
+std::unique_ptr<Preferences> ReplaceDamaged(const std::string& path, const std::string& why, const StoreSink& sink) {
   const std::string start = "The preferences file " + Quoted(path) + " is not usable (" + why + ")";
   std::string problem;
   const std::optional<std::string> aside = SetAside(path, &problem);
@@ -58,7 +58,7 @@ std::unique_ptr<Preferences> ReplaceDamaged(const std::string& path, const std::
   return InMemory(path + " (in memory)", sink);
 }
 
-std::unique_ptr<Preferences> CopyIntoMemory(const std::string& path, StoreFile& file, const MessageSink& sink) {
+std::unique_ptr<Preferences> CopyIntoMemory(const std::string& path, StoreFile& file, const StoreSink& sink) {
   std::string problem;
   Connection source = std::move(file.db);
   if (!source) source = OpenForReading(path, &problem);
@@ -76,7 +76,7 @@ std::unique_ptr<Preferences> CopyIntoMemory(const std::string& path, StoreFile& 
 
 }  // namespace
 
-std::unique_ptr<Preferences> OpenPreferences(const std::string& path, MessageSink sink) {
+std::unique_ptr<Preferences> OpenPreferences(const std::string& path, StoreSink sink) {
   if (!sink) sink = WriteMessageToStderr;
   if (path.empty() || path == ":memory:") return InMemory(":memory:", sink);
 

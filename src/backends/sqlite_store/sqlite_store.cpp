@@ -4,8 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/quoted.h"
-
 namespace twofold {
 
 namespace {
@@ -52,7 +50,7 @@ std::string DescribeValue(sqlite3_stmt* row) {
 
 }  // namespace
 
-std::unique_ptr<SqliteStore> SqliteStore::Create(Connection db, std::string label, bool onDisk, MessageSink sink,
+std::unique_ptr<SqliteStore> SqliteStore::Create(Connection db, std::string label, bool onDisk, StoreSink sink,
                                                  std::string* problem) {
   std::unique_ptr<SqliteStore> store(new SqliteStore(std::move(db), std::move(label), onDisk, std::move(sink)));
   sqlite3* raw = store->db_.get();
@@ -69,8 +67,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Create(Connection db, std::string labe
   return store;
 }
 
-SqliteStore::SqliteStore(Connection db, std::string label, bool onDisk, MessageSink sink)
-    : db_(std::move(db)), label_(std::move(label)), onDisk_(onDisk), sink_(std::move(sink)) {}
+SqliteStore::SqliteStore(Connection db, std::string label, bool onDisk, StoreSink sink)
+    : db_(std::move(db)), onDisk_(onDisk), reporter_(std::move(label), std::move(sink)) {}
 
 bool SqliteStore::Has(std::string_view key) {
   sqlite3_stmt* statement = hasKey_.get();
@@ -78,10 +76,10 @@ bool SqliteStore::Has(std::string_view key) {
   if (!BindKey(statement, key)) return false;
   const int code = sqlite3_step(statement);
   if (code != SQLITE_ROW && code != SQLITE_DONE) {
-    ReadFailed(key);
+    reporter_.ReadFailed(key, Describe(db_.get()));
     return true;
   }
-  readsFailing_ = false;
+  reporter_.ReadWorked();
   return code == SQLITE_ROW;
 }
 
@@ -91,14 +89,14 @@ std::optional<int32_t> SqliteStore::Read(std::string_view key) {
   if (!BindKey(statement, key)) return std::nullopt;
   const int code = sqlite3_step(statement);
   if (code == SQLITE_DONE) {
-    readsFailing_ = false;
+    reporter_.ReadWorked();
     return std::nullopt;
   }
   if (code != SQLITE_ROW) {
-    ReadFailed(key);
+    reporter_.ReadFailed(key, Describe(db_.get()));
     return std::nullopt;
   }
-  readsFailing_ = false;
+  reporter_.ReadWorked();
   if (sqlite3_column_type(statement, 0) == SQLITE_INTEGER) {
     const sqlite3_int64 value = sqlite3_column_int64(statement, 0);
     if (value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max()) {
@@ -110,19 +108,19 @@ std::optional<int32_t> SqliteStore::Read(std::string_view key) {
       return static_cast<int32_t>(value);
     }
   }
-  BadValue(key, statement);
+  reporter_.Unreadable(key, DescribeValue(statement));
   return std::nullopt;
 }
 
 WriteOutcome SqliteStore::TryWrite(WriteKind kind, std::string_view key, int32_t value, int waitMs) {
   if (onDisk_ && FileHasMoved()) {
-    WriteFailed(key, "the file was moved or deleted while the game ran");
+    reporter_.WriteFailed(key, "the file was moved or deleted while the game ran", false, StoreTrouble::NotSaved);
     return WriteOutcome::Failed;
   }
   sqlite3_stmt* statement = kind == WriteKind::Raise ? raiseInt_.get() : setInt_.get();
   StatementUse use(statement);
   if (!BindKey(statement, key)) {
-    WriteFailed(key, "the key is too long");
+    reporter_.WriteFailed(key, "the key is too long", false, StoreTrouble::NotSaved);
     return WriteOutcome::Failed;
   }
   sqlite3_bind_int(statement, 2, value);
@@ -130,11 +128,11 @@ WriteOutcome SqliteStore::TryWrite(WriteKind kind, std::string_view key, int32_t
   const int code = sqlite3_step(statement);
   if (waitMs > 0) sqlite3_busy_timeout(db_.get(), 0);
   if (code == SQLITE_DONE) {
-    writesFailing_ = false;
+    reporter_.WriteWorked();
     return WriteOutcome::Landed;
   }
   if (IsBusy(code)) return WriteOutcome::Busy;
-  WriteFailed(key, Describe(db_.get()));
+  reporter_.WriteFailed(key, Describe(db_.get()), false, StoreTrouble::NotSaved);
   return WriteOutcome::Failed;
 }
 
@@ -143,27 +141,6 @@ WriteOutcome SqliteStore::TryWrite(WriteKind kind, std::string_view key, int32_t
 bool SqliteStore::FileHasMoved() {
   int moved = 0;
   return sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
-}
-
-void SqliteStore::ReadFailed(std::string_view key) {
-  if (readsFailing_) return;
-  readsFailing_ = true;
-  sink_("Could not read " + Quoted(key) + " from the preferences store " + Quoted(label_) + " (" + Describe(db_.get()) +
-        "); it reads as missing.");
-}
-
-void SqliteStore::WriteFailed(std::string_view key, const std::string& reason) {
-  if (writesFailing_) return;
-  writesFailing_ = true;
-  sink_("Could not save " + Quoted(key) + " in the preferences store " + Quoted(label_) + " (" + reason +
-        "); values saved from now on may be lost.");
-}
-
-void SqliteStore::BadValue(std::string_view key, sqlite3_stmt* row) {
-  if (badValueKeys_.find(key) != badValueKeys_.end()) return;
-  badValueKeys_.emplace(key);
-  sink_("The preferences store " + Quoted(label_) + " holds " + DescribeValue(row) + " under " + Quoted(key) +
-        ", which is not a 32-bit integer; it reads as missing, and the next best stored replaces it.");
 }
 
 }  // namespace twofold

@@ -71,11 +71,19 @@ WriteOutcome BrowserStore::TryWrite(WriteKind kind, std::string_view key, int32_
     }
     if (!RaiseReplaces(floor, value)) return WriteOutcome::Landed;
   }
-  if (!page_.WriteStored(key, std::to_string(value))) {
-    reporter_.WriteFailed(key, "full, or turned off", true, StoreTrouble::Full);
-    return WriteOutcome::Busy;
+  switch (page_.WriteStored(key, std::to_string(value))) {
+    case StoredWrite::Stored:
+      break;
+    case StoredWrite::Full:
+      reporter_.WriteFailed(key, "it is full", true, StoreTrouble::Full);
+      return WriteOutcome::Busy;
+    case StoredWrite::Refused:
+      reporter_.WriteFailed(key, "the browser keeps it closed to this page", true, StoreTrouble::Blocked);
+      return WriteOutcome::Busy;
   }
   reporter_.WriteWorked();
+  // Storage that takes a write is open again: its reads are no longer in doubt.
+  reporter_.ReadWorked();
   lastRead_.insert_or_assign(std::string(key), value);
   return WriteOutcome::Landed;
 }

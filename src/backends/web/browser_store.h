@@ -28,6 +28,7 @@ class BrowserStore final : public KeyValueStore {
   std::optional<int32_t> Read(std::string_view key) override;
   WriteOutcome TryWrite(WriteKind kind, std::string_view key, int32_t value, int waitMs) override;
   std::string Name() const override { return reporter_.Name(); }
+  StoreTrouble Trouble() const override { return reporter_.Trouble(); }
 
   // Another page of the site changed the storage: what the last reads found is no longer known.
   void Forget() { lastRead_.clear(); }

@@ -29,8 +29,15 @@ StoredRead ImportedPage::ReadStored(std::string_view key, std::string& value) {
   return StoredRead::Found;
 }
 
-bool ImportedPage::WriteStored(std::string_view key, std::string_view value) {
-  return twofold_storage_write(key.data(), Length(key), value.data(), Length(value)) == page::storage_answer::kStored;
+StoredWrite ImportedPage::WriteStored(std::string_view key, std::string_view value) {
+  switch (twofold_storage_write(key.data(), Length(key), value.data(), Length(value))) {
+    case page::storage_answer::kStored:
+      return StoredWrite::Stored;
+    case page::storage_answer::kFull:
+      return StoredWrite::Full;
+    default:
+      return StoredWrite::Refused;
+  }
 }
 
 void ImportedPage::KeepClip(int id, const int16_t* samples, int count, int sampleRate) {

@@ -12,6 +12,8 @@
 namespace twofold {
 
 enum class StoredRead { Found, Missing, Unavailable };
+// Refused: the browser keeps the storage closed to the site.
+enum class StoredWrite { Stored, Full, Refused };
 
 class Page {
  public:
@@ -20,8 +22,7 @@ class Page {
   // The site's lasting storage: text under text keys. Unavailable: it cannot be read at all (the
   // browser has turned storage off for the site).
   virtual StoredRead ReadStored(std::string_view key, std::string& value) = 0;
-  // False when the storage refused the write (full, or turned off).
-  virtual bool WriteStored(std::string_view key, std::string_view value) = 0;
+  virtual StoredWrite WriteStored(std::string_view key, std::string_view value) = 0;
 
   // Sound on one channel. A clip is handed over once under `id` and played by its id from then
   // on; playing replaces whatever plays. Muting neither stops nor starts playback.

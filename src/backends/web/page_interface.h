@@ -14,7 +14,7 @@
 namespace twofold::page {
 
 namespace interface {
-inline constexpr int32_t kVersion = 1;
+inline constexpr int32_t kVersion = 3;
 }  // namespace interface
 
 // The kind of one queued event. Positions are the page's CSS pixels from the canvas's top-left.
@@ -55,14 +55,16 @@ inline constexpr int32_t kTestQueries = 4;
 }  // namespace start_flag
 
 // What a frame returns: wake (u32), quit (u32, 1: the game asked to quit), wait in ms (f64), the
-// draw list's address (u32) and its length in bytes (u32, 0: nothing to draw).
+// draw list's address (u32), its length in bytes (u32, 0: nothing to draw) and settled (u32, 1:
+// the run came to a settled point, so the page keeps the run's snapshot once it has drawn).
 namespace frame_result {
-inline constexpr int32_t kBytes = 24;
+inline constexpr int32_t kBytes = 32;
 inline constexpr int32_t kWakeOffset = 0;
 inline constexpr int32_t kQuitOffset = 4;
 inline constexpr int32_t kWaitMsOffset = 8;
 inline constexpr int32_t kDrawListOffset = 16;
 inline constexpr int32_t kDrawListBytesOffset = 20;
+inline constexpr int32_t kSettledOffset = 24;
 }  // namespace frame_result
 
 // The draw list's header, by word (src/backends/web/draw_list.h has the whole layout).
@@ -118,13 +120,32 @@ inline constexpr int32_t kLeft = 1;
 inline constexpr int32_t kRight = 2;
 }  // namespace text_align
 
-// storage_read's answer besides a value's length, and storage_write's.
+// storage_read's answer besides a value's length, and storage_write's: refused is storage turned
+// off (every access throws), full is the quota error.
 namespace storage_answer {
 inline constexpr int32_t kMissing = -1;
 inline constexpr int32_t kUnavailable = -2;
 inline constexpr int32_t kRefused = 0;
 inline constexpr int32_t kStored = 1;
+inline constexpr int32_t kFull = 2;
 }  // namespace storage_answer
+
+// The run's snapshot goes both ways through one buffer of the module (run_text): the page writes a
+// kept one there before start, and run_snapshot writes the run's there for the page to keep. It
+// holds one byte more than the longest snapshot, so a longer text arrives too long to be one.
+namespace run_text {
+inline constexpr int32_t kCapacity = 4097;
+// start's runLength when the page has no snapshot to hand over.
+inline constexpr int32_t kNone = -1;
+}  // namespace run_text
+
+// What start did with the snapshot it was handed.
+namespace run_start {
+inline constexpr int32_t kAtMenu = 0;
+inline constexpr int32_t kRestored = 1;
+// Unreadable: the game said why (a warning) and started at the menu.
+inline constexpr int32_t kRefused = 2;
+}  // namespace run_start
 
 namespace log_level {
 inline constexpr int32_t kDeveloper = 0;

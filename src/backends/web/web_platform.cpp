@@ -34,6 +34,8 @@ WebPlatform::WebPlatform(Page& page, const WebOptions& options, const CssScreen&
       ads_(StandinAdOptions{.offline = options.offline}, [&page] { return AtMs(page.NowMs()); }) {
   engine_ = std::make_unique<Engine>(Services{&prefs_, &audio_, &random_, &log_, &app_, &ads_});
   engine_->SetReducedMotion(options.reducedMotion);
+  // The page writes the snapshot itself once it has drawn the frame: the frame only says so.
+  engine_->SetSettledPointListener([this] { result_.settled = 1; });
   FrameBackend& backend = *this;
   driver_ = std::make_unique<FrameDriver>(*engine_, ads_, router_, backend);
 }
@@ -114,6 +116,11 @@ void WebPlatform::Wait(const FrameEnd& end) {
 
 void WebPlatform::Hidden() {
   router_.Cancel();
+  prefs_.RetryHeldWrites();
+}
+
+void WebPlatform::Shown() {
+  driver_->RetryHeldWritesSoon();
   prefs_.RetryHeldWrites();
 }
 

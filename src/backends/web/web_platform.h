@@ -76,6 +76,7 @@ struct FrameResult {
   double waitMs = 0.0;
   const uint32_t* drawList = nullptr;  // the draw list (draw_list.h), when there is something to draw
   uint32_t drawListBytes = 0;
+  uint32_t settled = 0;  // 1: a settled point came (Engine::AfterFrame); the page keeps the run now
 };
 
 class WebPlatform final : private FrameBackend {
@@ -98,6 +99,8 @@ class WebPlatform final : private FrameBackend {
   // The page went out of sight (hidden, or the window lost focus): the touch ends without
   // reaching the game, and a held store write gets one more try.
   void Hidden();
+  // The page is in sight again: held store writes are tried now and quickly again.
+  void Shown();
   // Another page of the site changed the storage.
   void StorageChanged();
   void SetOnline(bool online) { ads_.SetOffline(!online); }

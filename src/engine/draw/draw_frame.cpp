@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "engine/draw/ad_drawing.h"
+#include "engine/draw/store_notice.h"
 #include "engine/engine.h"
 #include "engine/layout.h"
+#include "engine/store_reporter.h"
 
 namespace twofold {
 
@@ -227,6 +229,8 @@ DrawFrame BuildDrawFrame(Engine& engine, const Screen& screen, AdOverlay* overla
   }
   builder.Flush(/*sortByDepth=*/false);
 
+  // Under the ads: an interstitial covers it as it covers the game.
+  AppendStoreNotice(frame, TroubleNotice(engine.Prefs().Trouble()), layout);
   if (overlay != nullptr) AppendAdOverlay(frame, *overlay, layout);
   return frame;
 }

@@ -48,9 +48,21 @@ SleepDecision FrameDriver::DecideWake(bool sleepAllowed) {
   // Asked for after this frame's picture was drawn (the presenter lost its pixels, say).
   quiet.redrawRequested = redraw_;
   quiet.unchangedFrames = unchangedFrames_;
-  quiet.storeWriteHeld = engine_.Prefs().HasHeldWrites();
+  // The ad clock is the loop's wall clock: it runs on while the loop sleeps.
+  const AdClock::time_point now = backend_.AdNow();
+  const Preferences& prefs = engine_.Prefs();
+  quiet.storeWriteHeld = prefs.HasHeldWrites();
+  // A new write (a new best while the storage is full) makes the retries quick again.
+  const uint64_t writes = prefs.WritesAsked();
+  if (!quiet.storeWriteHeld) {
+    heldSince_.reset();
+  } else if (!heldSince_ || writes != writesSeen_) {
+    heldSince_ = now;
+  }
+  writesSeen_ = writes;
+  if (heldSince_) quiet.secondsHeld = std::chrono::duration<double>(now - *heldSince_).count();
   if (const std::optional<AdClock::time_point> due = overlay_.NextDue()) {
-    quiet.secondsUntilDue = std::chrono::duration<double>(*due - backend_.AdNow()).count();
+    quiet.secondsUntilDue = std::chrono::duration<double>(*due - now).count();
   }
   if (const std::optional<double> own = backend_.SecondsUntilOwnDue()) {
     quiet.secondsUntilDue = std::min(quiet.secondsUntilDue.value_or(*own), *own);

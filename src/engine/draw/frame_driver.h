@@ -5,6 +5,7 @@
 //   FrameEnd      - what a frame ended with, for the backend's wait
 //   FrameDriver   - runs one frame in order, from the input hand-over to the wake decision
 
+#include <cstdint>
 #include <optional>
 
 #include "engine/draw/ad_clock.h"
@@ -70,6 +71,8 @@ class FrameDriver {
   // The pixels on screen are no longer known (a resize, a lost surface): the next frame draws
   // everything, and the loop stays awake for it.
   void RequestRedraw() { redraw_ = true; }
+  // The player is back (the page is shown again): held store writes are tried quickly again.
+  void RetryHeldWritesSoon() { heldSince_.reset(); }
 
  private:
   SleepDecision DecideWake(bool sleepAllowed);
@@ -82,6 +85,9 @@ class FrameDriver {
   int unchangedFrames_ = 0;
   bool redraw_ = true;  // nothing is known of the screen before the first frame
   bool interstitialWasUp_ = false;
+  // When the held store writes began to wait, or were last asked for again; empty while none is held.
+  std::optional<AdClock::time_point> heldSince_;
+  uint64_t writesSeen_ = 0;
 };
 
 }  // namespace twofold

@@ -41,7 +41,7 @@ std::string RawQuery(const std::string& path, const std::string& sql);
 
 class PrefsTest : public ::testing::Test {
  protected:
-  MessageSink Sink() {
+  StoreSink Sink() {
     return [this](std::string_view message) { messages_.emplace_back(message); };
   }
   std::unique_ptr<Preferences> Open(const std::string& path);

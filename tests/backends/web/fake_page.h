@@ -20,11 +20,11 @@ class FakePage final : public Page {
     value = found->second;
     return StoredRead::Found;
   }
-  bool WriteStored(std::string_view key, std::string_view value) override {
+  StoredWrite WriteStored(std::string_view key, std::string_view value) override {
     ++writes;
-    if (!storageWritable) return false;
+    if (!storageWritable) return refusal;
     stored[std::string(key)] = std::string(value);
-    return true;
+    return StoredWrite::Stored;
   }
   void KeepClip(int id, const int16_t*, int count, int sampleRate) override { kept.push_back({id, count, sampleRate}); }
   void PlayClip(int id, bool muted) override { plays.emplace_back(id, muted); }
@@ -42,6 +42,8 @@ class FakePage final : public Page {
   std::map<std::string, std::string> stored;
   bool storageReadable = true;
   bool storageWritable = true;
+  // What a write answers while the storage is not writable.
+  StoredWrite refusal = StoredWrite::Full;
   int reads = 0;
   int writes = 0;
   std::vector<Kept> kept;

@@ -63,6 +63,20 @@ class TimedSlide final : public Component {
   }
 };
 
+// Marks a settled point in each of the next `marks` frames, `perFrame` times a frame.
+class Settler final : public Component {
+ public:
+  int marks = 0;
+  int perFrame = 1;
+
+ protected:
+  void EveryFrame() override {
+    if (marks == 0) return;
+    --marks;
+    for (int i = 0; i < perFrame; ++i) GetEngine().MarkSettledPoint();
+  }
+};
+
 // Asks the ad network for a banner and an interstitial, as the ad manager does.
 class AdAsker final : public Component {
  public:
@@ -106,6 +120,7 @@ class WebPlatformTest : public ::testing::Test {
     tile.Add<RoundedRect>(Vec2{50.0f, 50.0f}, Color{238, 228, 218}, 6.0f);
     slide = &tile.Add<Slide>();
     watch = &engine.CreateObject("Watch").Add<InputWatch>();
+    settler = &engine.CreateObject("Settler").Add<Settler>();
   }
 
   void Queue(InputKind kind, float x = 0.0f, float y = 0.0f, int32_t pointer = 1) {
@@ -129,6 +144,7 @@ class WebPlatformTest : public ::testing::Test {
   WebPlatform platform;
   Slide* slide = nullptr;
   InputWatch* watch = nullptr;
+  Settler* settler = nullptr;
   int presses = 0;
   std::vector<InputRecord> queued;
 };
@@ -201,6 +217,22 @@ TEST_F(WebPlatformTest, OnlyAChangedPictureIsHandedToThePageAndOnlyAroundTheChan
   EXPECT_EQ(static_cast<PictureChange>(resized.drawList[0]), PictureChange::Everything);
   platform.Redraw();
   EXPECT_EQ(static_cast<PictureChange>(Frame().drawList[0]), PictureChange::Everything);
+}
+
+// The page keeps the run only after a frame that came to a settled point, once however many marks
+// the frame made; a settled point marked between frames (a restore) is told with the next frame.
+TEST_F(WebPlatformTest, AFrameTellsThePageOfItsSettledPointOnce) {
+  std::vector<uint32_t> settled;
+  settled.push_back(Frame().settled);
+  settler->marks = 2;
+  settler->perFrame = 3;
+  settled.push_back(Frame().settled);
+  settled.push_back(Frame().settled);
+  settled.push_back(Frame().settled);
+  platform.GetEngine().MarkSettledPoint();
+  settled.push_back(Frame().settled);
+  settled.push_back(Frame().settled);
+  EXPECT_THAT(settled, ElementsAre(0u, 1u, 1u, 0u, 1u, 0u));
 }
 
 TEST_F(WebPlatformTest, EscapeAndBackReachTheGameAlikeAndQuittingIsToldOnce) {
@@ -325,6 +357,48 @@ TEST_F(WebPlatformTest, AnotherTabNeverLowersABestThisTabOnlyRead) {
     EXPECT_TRUE(platform.GetEngine().Prefs().RaiseInt("HighScore4x4", 16));
     EXPECT_EQ(page.stored["HighScore4x4"], "1000") << change.name << ", then a smaller best";
   }
+}
+
+}  // namespace
+}  // namespace twofold::testing
+
+namespace twofold::testing {
+namespace {
+
+// The page's storage full or turned off: one line on screen that says which, gone once the
+// storage takes the held best; a page shown again retries at once.
+TEST_F(WebPlatformTest, StorageFullOrTurnedOffIsShownOnScreenUntilTheStorageTakesTheBestAgain) {
+  auto notice = [this]() -> std::string {
+    for (const DrawCommand& command : platform.ShownFrame().commands) {
+      if (command.kind == DrawKind::Text && command.text.rfind("Bests ", 0) == 0) return command.text;
+    }
+    return "";
+  };
+  const struct {
+    const char* name;
+    StoredWrite refusal;
+    const char* line;
+  } cases[] = {
+      {"full", StoredWrite::Full, "Bests cannot be saved in this browser: storage is full"},
+      {"turned off", StoredWrite::Refused, "Bests cannot be saved in this browser: storage is off"},
+  };
+  int best = 100;
+  for (const auto& c : cases) {
+    page.storageWritable = false;
+    page.refusal = c.refusal;
+    EXPECT_TRUE(platform.GetEngine().Prefs().RaiseInt("HighScore4x4", ++best));
+    FramesUntilQuiet();
+    EXPECT_EQ(notice(), c.line) << c.name;
+    page.storageWritable = true;
+    platform.Shown();
+    EXPECT_EQ(page.stored["HighScore4x4"], std::to_string(best)) << c.name << ": the page shown again retries at once";
+    FramesUntilQuiet();
+    EXPECT_EQ(notice(), "") << c.name;
+  }
+  page.storageReadable = false;
+  EXPECT_EQ(platform.GetEngine().Prefs().GetInt("HighScore3x3"), std::nullopt);
+  FramesUntilQuiet();
+  EXPECT_EQ(notice(), "Bests cannot be read in this browser: storage is off");
 }
 
 }  // namespace

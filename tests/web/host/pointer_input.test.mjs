@@ -108,10 +108,12 @@ test('a lost focus or a hidden page ends the touch as the game\'s hidden call, a
   }
 });
 
-test('a page that shows again is no touch\'s end; the context menu never opens', (t) => {
-  const { document, canvas, reactor } = canvasOnPage(t);
+test('a page that shows again is no touch\'s end but tells the game, which wakes; the context menu never opens', (t) => {
+  const { document, canvas, reactor, heard, pointer } = canvasOnPage(t);
+  pointer('pointerdown', {});
   document.dispatchEvent(event('visibilitychange'));
-  assert.deepEqual(reactor.calls, []);
+  assert.deepEqual(reactor.calls.map(([name, kind]) => [name, kind]), [['queue', Input.DOWN], ['shown', undefined]]);
+  assert.equal(heard.wakes, 2);
   const menu = event('contextmenu');
   canvas.dispatchEvent(menu);
   assert.equal(menu.defaultPrevented, true);

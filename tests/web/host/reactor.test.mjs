@@ -8,8 +8,8 @@ import path from 'node:path';
 import { describe, test } from 'node:test';
 import { DrawList } from '../../../web/host/draw_list.js';
 import { HostMisuse } from '../../../web/host/host_check.js';
-import { Interface, StartFlag } from '../../../web/host/page_interface.js';
-import { Input, loadReactor, Reactor, Wake } from '../../../web/host/reactor.js';
+import { FrameResult, Interface, RunText, StartFlag } from '../../../web/host/page_interface.js';
+import { Input, loadReactor, Reactor, RunStart, Wake } from '../../../web/host/reactor.js';
 import { memoryStorage, PHONE_SCREEN } from '../support/reactor.mjs';
 import { BUILD_WEB } from '../support/sites.mjs';
 
@@ -17,6 +17,7 @@ const INPUT = 1024;
 const RESULT = 2048;
 const REPORT = 3072;
 const LIST = 4096;
+const RUN_TEXT = 8192;
 
 // The records the module finds in its input buffer, as app/web/page_module.cpp reads them.
 function records(memory, count) {
@@ -31,9 +32,14 @@ function standInModule({ capacity = 4, report = '', testVariant = true } = {}) {
   const module = {
     calls,
     memory,
-    result: { wake: Wake.ON_INPUT, quit: 0, waitMs: 0, list: 0, bytes: 0 },
+    result: { wake: Wake.ON_INPUT, quit: 0, waitMs: 0, list: 0, bytes: 0, settled: 0 },
+    // What start answers, and the snapshot run_snapshot writes (null: no run to keep).
+    startAnswer: RunStart.AT_MENU,
+    snapshot: null,
     fault: null,
   };
+  // The text in the run buffer, as the module reads it.
+  const runText = (length) => new TextDecoder().decode(new Uint8Array(memory.buffer, RUN_TEXT, length));
   const record = (name, ...args) => {
     if (module.fault) throw module.fault;
     calls.push([name, ...args]);
@@ -43,21 +49,35 @@ function standInModule({ capacity = 4, report = '', testVariant = true } = {}) {
     interface_version: () => Interface.VERSION,
     input_buffer: () => INPUT,
     input_capacity: () => capacity,
-    start: (...args) => record('start', ...args),
+    start(...args) {
+      const length = args.at(-1);
+      record('start', ...args.slice(0, -1), length === RunText.NONE ? 'no run' : runText(length));
+      return module.startAnswer;
+    },
+    run_text: () => RUN_TEXT,
+    run_snapshot() {
+      record('run_snapshot');
+      if (module.snapshot === null) return 0;
+      const bytes = new TextEncoder().encode(module.snapshot);
+      new Uint8Array(memory.buffer, RUN_TEXT, bytes.length).set(bytes);
+      return bytes.length;
+    },
     resize: (...args) => record('resize', ...args),
     input: (count) => record('input', records(memory, count)),
     frame(now, count) {
       record('frame', now, records(memory, count));
-      const view = new DataView(memory.buffer, RESULT, 24);
-      const { wake, quit, waitMs, list, bytes } = module.result;
+      const view = new DataView(memory.buffer, RESULT, FrameResult.BYTES);
+      const { wake, quit, waitMs, list, bytes, settled } = module.result;
       view.setUint32(0, wake, true);
       view.setUint32(4, quit, true);
       view.setFloat64(8, waitMs, true);
       view.setUint32(16, list, true);
       view.setUint32(20, bytes, true);
+      view.setUint32(24, settled, true);
       return RESULT;
     },
     hidden: (count) => record('hidden', records(memory, count)),
+    shown: () => record('shown'),
     storage_changed: () => record('storage_changed'),
     set_online: (online) => record('set_online', online),
     redraw: () => record('redraw'),
@@ -86,7 +106,7 @@ describe('what crosses to the module', () => {
     const reactor = new Reactor(module.exports);
     const screen = { ...PHONE_SCREEN, insets: { top: 47, right: 1, bottom: 34, left: 2 } };
     reactor.start({ seed: 0xfedcba9876543210n, offline: false, reducedMotion: true, testQueries: true }, screen);
-    assert.deepEqual(module.calls, [['start', 0xfedcba98, 0x76543210, StartFlag.REDUCED_MOTION, 390, 844, 3, 47, 1, 34, 2]]);
+    assert.deepEqual(module.calls, [['start', 0xfedcba98, 0x76543210, StartFlag.REDUCED_MOTION, 390, 844, 3, 47, 1, 34, 2, 'no run']]);
   });
 
   test('start\'s flags: offline and less motion, each its own bit; ?test is no flag of the module\'s', () => {
@@ -100,9 +120,29 @@ describe('what crosses to the module', () => {
       for (const testQueries of [false, true]) {
         const module = standInModule();
         new Reactor(module.exports).start({ seed: 1n, ...options, testQueries }, PHONE_SCREEN);
-        assert.deepEqual(module.calls, [['start', 0, 1, flags, 390, 844, 3, 0, 0, 0, 0]], JSON.stringify({ ...options, testQueries }));
+        assert.deepEqual(module.calls, [['start', 0, 1, flags, 390, 844, 3, 0, 0, 0, 0, 'no run']], JSON.stringify({ ...options, testQueries }));
       }
     }
+  });
+
+  test('a kept run crosses with start in the run buffer, as UTF-8; start\'s answer comes back', () => {
+    const cases = [
+      { name: 'a snapshot', run: 'twofold-run 1\nrun scene=Grid4x4\n', answer: RunStart.RESTORED },
+      { name: 'an empty text', run: '', answer: RunStart.REFUSED },
+      { name: 'text beyond ASCII', run: 'twofold-run 1 é→', answer: RunStart.REFUSED },
+    ];
+    for (const { name, run, answer } of cases) {
+      const module = standInModule();
+      module.startAnswer = answer;
+      assert.equal(new Reactor(module.exports).start({ seed: 1n, offline: false, reducedMotion: false }, PHONE_SCREEN, run), answer, name);
+      assert.deepEqual(module.calls, [['start', 0, 1, 0, 390, 844, 3, 0, 0, 0, 0, run]], name);
+    }
+  });
+
+  test('a kept run longer than the buffer arrives cut at its capacity, one byte past any snapshot, for the game to refuse', () => {
+    const module = standInModule();
+    new Reactor(module.exports).start({ seed: 1n, offline: false, reducedMotion: false }, PHONE_SCREEN, 'x'.repeat(RunText.CAPACITY + 500));
+    assert.equal(module.calls[0].at(-1), 'x'.repeat(RunText.CAPACITY));
   });
 
   test('queued input reaches the next frame in order, and the queue starts afresh after it', () => {
@@ -131,15 +171,16 @@ describe('what crosses to the module', () => {
     assert.deepEqual(module.calls, [['hidden', [[Input.DOWN, 1, 5, 5]]], ['frame', 100, []]]);
   });
 
-  test('resize, storage, network and redraw cross as they come; a hidden canvas\'s size of nothing too', () => {
+  test('resize, storage, network, a shown page and redraw cross as they come; a hidden canvas\'s size of nothing too', () => {
     const { module, reactor } = started();
     reactor.resize({ ...PHONE_SCREEN, width: 844, height: 390 });
     reactor.resize({ ...PHONE_SCREEN, width: 0, height: 0 });
+    reactor.shown();
     reactor.storageChanged();
     reactor.setOnline(false);
     reactor.setOnline(true);
     reactor.redraw();
-    assert.deepEqual(module.calls, [['resize', 844, 390, 3, 0, 0, 0, 0], ['resize', 0, 0, 3, 0, 0, 0, 0], ['storage_changed'], ['set_online', 0], ['set_online', 1], ['redraw']]);
+    assert.deepEqual(module.calls, [['resize', 844, 390, 3, 0, 0, 0, 0], ['resize', 0, 0, 3, 0, 0, 0, 0], ['shown'], ['storage_changed'], ['set_online', 0], ['set_online', 1], ['redraw']]);
   });
 });
 
@@ -154,8 +195,20 @@ describe('what comes back', () => {
     assert.equal(result.waitMs, 1234.5);
     assert.ok(result.list instanceof DrawList);
     assert.deepEqual([result.list.width, result.list.height, result.list.clearColour], [390, 844, 0xff000000]);
-    module.result = { wake: Wake.NEXT_FRAME, quit: 0, waitMs: 0, list: 0, bytes: 0 };
-    assert.deepEqual(reactor.frame(116), { wake: Wake.NEXT_FRAME, quit: false, waitMs: 0, list: null });
+    assert.equal(result.settled, false);
+    module.result = { wake: Wake.NEXT_FRAME, quit: 0, waitMs: 0, list: 0, bytes: 0, settled: 1 };
+    assert.deepEqual(reactor.frame(116), { wake: Wake.NEXT_FRAME, quit: false, waitMs: 0, list: null, settled: true });
+  });
+
+  test('the run\'s snapshot is read from the run buffer; no run to keep, or a stopped module, gives null', () => {
+    const { module, reactor } = started();
+    module.snapshot = 'twofold-run 1\nrun scene=MenuGame\ncheck 0123abcd\n';
+    assert.equal(reactor.runSnapshot(), module.snapshot);
+    module.snapshot = null;
+    assert.equal(reactor.runSnapshot(), null);
+    module.fault = new WebAssembly.RuntimeError('unreachable');
+    assert.equal(reactor.runSnapshot(), null);
+    assert.deepEqual(module.calls, [['run_snapshot'], ['run_snapshot']]);
   });
 
   test('the board report is the test variant\'s JSON; the player\'s module is never asked and gives null', () => {
@@ -200,6 +253,8 @@ describe('misuse, caught before it reaches the module', () => {
     ['input before the start', (r) => r.queue(Input.DOWN, 1, 1, 1), /input queued before the game started/],
     ['a frame before the start', (r) => r.frame(1), /a frame before the game started/],
     ['a redraw before the start', (r) => r.redraw(), /a redraw before the game started/],
+    ['a snapshot before the start', (r) => r.runSnapshot(), /a snapshot of the run before the game started/],
+    ['a kept run that is no text', (r) => r.start({ seed: 1n, offline: false, reducedMotion: false }, screen, 42), /a kept run of type number/],
   ];
   test('before or at the start', () => {
     for (const [name, misuse, message] of cases) {
