@@ -3,6 +3,7 @@
 // touches, keys, the screen, sound, storage and the network, and keeps the run in the tab. No rule
 // of the game is here; the module holds them all.
 import { BackButton } from './host/back_button.js';
+import { deviceBuzz } from './host/buzz.js';
 import { FrameLoop } from './host/frame_loop.js';
 import { setHostChecks } from './host/host_check.js';
 import { watchNetwork } from './host/network.js';
@@ -60,7 +61,7 @@ async function start() {
   });
   const speaker = new Speaker();
   const log = { developer: (/** @type {string} */ line) => console.debug(line), warning: (/** @type {string} */ line) => console.warn(line) };
-  const parts = { storage: siteStorage(), speaker, log, clock: () => performance.now() };
+  const parts = { storage: siteStorage(), speaker, log, clock: () => performance.now(), buzz: deviceBuzz(navigator) };
   const keeper = new RunKeeper(() => sessionStorage, runAddress(location.search), log);
   /** @param {unknown} error */
   const trapped = (error) => {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/key_value_store.h"
+#include "engine/services/preferences.h"
 
 namespace twofold {
 
@@ -24,6 +25,23 @@ class MemoryStore final : public KeyValueStore {
  private:
   std::string name_;
   std::map<std::string, int32_t, std::less<>> values_;
+};
+
+// Preferences on a MemoryStore, written at once and never held: the headless runs, the benchmarks
+// and the tests of code above the store.
+class MemoryPreferences final : public Preferences {
+ public:
+  bool HasKey(std::string_view key) override { return store_.Has(key); }
+  std::optional<int32_t> GetInt(std::string_view key) override { return store_.Read(key); }
+  bool SetInt(std::string_view key, int32_t value) override { return Write(WriteKind::Set, key, value); }
+  bool RaiseInt(std::string_view key, int32_t value) override { return Write(WriteKind::Raise, key, value); }
+
+ private:
+  bool Write(WriteKind kind, std::string_view key, int32_t value) {
+    return store_.TryWrite(kind, key, value, 0) == WriteOutcome::Landed;
+  }
+
+  MemoryStore store_;
 };
 
 }  // namespace twofold

@@ -56,11 +56,11 @@ std::string_view TroubleNotice(StoreTrouble trouble) {
     case StoreTrouble::None:
       return {};
     case StoreTrouble::Full:
-      return ShownText("Bests cannot be saved in this browser: storage is full");
+      return ShownText("Bests cannot be saved: storage is full");
     case StoreTrouble::Blocked:
-      return ShownText("Bests cannot be saved in this browser: storage is off");
+      return ShownText("Bests cannot be saved: storage is off");
     case StoreTrouble::Unreadable:
-      return ShownText("Bests cannot be read in this browser: storage is off");
+      return ShownText("Bests cannot be read: storage is off");
     case StoreTrouble::NotSaved:
       return ShownText("Bests are not saved this run");
   }

@@ -5,9 +5,12 @@ import { test } from 'node:test';
 import { withPhone } from './support/browser.mjs';
 import { commandLineBoards, strokeName } from './support/command_line.mjs';
 import { board, serveGame, near, openGame, pixel, sourceColour, stroke, tapButton, untilQuiet, whenStarted } from './support/game.mjs';
+import { edgesOfButton, tapAt } from './support/button_edges.mjs';
 import { touchScreen } from './support/touch.mjs';
 
 const game = serveGame('play');
+const CONFIRM = sourceColour('assets/theme.h', 'kConfirmButton');
+const DECLINE = sourceColour('assets/theme.h', 'kDeclineButton');
 
 // Waits until `count` more frames have run.
 async function framesLater(page, count) {
@@ -93,11 +96,36 @@ test('a game on the smallest board plays on to its end, and the game-over panel 
     await stroke(page, touch, -120, 0);
     assert.deepEqual((await board(page)).board.rows, report.board.rows);
 
-    await tapButton(page, touch, '_PlayAgain');
+    // The card's buttons take a finger near their edges: its sound toggle, its Home (Stay brings
+    // the card back), its Undo (and the game ends again), then Play again.
+    for (const [side, x, y] of await edgesOfButton(page, '_StopSoundAll', DECLINE)) {
+      const before = (await board(page)).sound;
+      await tapAt(page, touch, x, y);
+      assert.equal((await board(page)).sound, !before, `the ${side} edge of the card's sound toggle`);
+    }
+    for (const [side, x, y] of await edgesOfButton(page, '_SetHome', DECLINE)) {
+      await tapAt(page, touch, x, y);
+      assert.deepEqual((await board(page)).panels, ['home', 'gameover'], `the ${side} edge of the card's Home`);
+      await tapButton(page, touch, '_ClosePanel');
+    }
+    const [undoSide, undoX, undoY] = (await edgesOfButton(page, '_CheckUndo', DECLINE))[2];
+    await tapAt(page, touch, undoX, undoY);
+    assert.equal((await board(page)).board.state, 'WaitingForInput', `the ${undoSide} edge of the card's Undo`);
+    report = await board(page);
+    for (let i = 0; i < 240 && report.board.state !== 'GameOver'; i += 1) {
+      await stroke(page, touch, ...strokes[i % strokes.length]);
+      report = await board(page);
+    }
+    assert.equal(report.board.state, 'GameOver');
+    const ended = report.board.score;
+
+    const [side, x, y] = (await edgesOfButton(page, '_PlayAgain', CONFIRM))[1];
+    await tapAt(page, touch, x, y);
+    assert.equal((await board(page)).board.state, 'WaitingForInput', `the ${side} edge of Play again`);
     const next = (await board(page)).board;
     assert.equal(next.state, 'WaitingForInput');
     assert.equal(next.score, 0);
-    assert.equal(next.best, String(final));
+    assert.equal(next.best, String(Math.max(final, ended)));
     assert.equal(next.rows.flat().filter((value) => value > 0).length, 2, 'a new game starts with two tiles');
     assert.deepEqual((await board(page)).panels, []);
   }));

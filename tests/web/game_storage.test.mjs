@@ -10,9 +10,9 @@ import { touchScreen } from './support/touch.mjs';
 const game = serveGame('storage');
 
 const NOTICE_FILL = sourceColour('engine/draw/store_notice.cpp', 'kNoticeFill');
-const FULL = 'Bests cannot be saved in this browser: storage is full';
-const OFF = 'Bests cannot be saved in this browser: storage is off';
-const UNREADABLE = 'Bests cannot be read in this browser: storage is off';
+const FULL = 'Bests cannot be saved: storage is full';
+const OFF = 'Bests cannot be saved: storage is off';
+const UNREADABLE = 'Bests cannot be read: storage is off';
 
 // Every fillText of the page since the last call of globalThis.takeText(), which returns them.
 function recordText() {

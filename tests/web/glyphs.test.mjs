@@ -28,7 +28,7 @@ describe('the glyphs found in a source file', () => {
 
 test("the game's sources give the digits and the letters of the menu, the board, the stand-in ads and the store's notice", async () => {
   const glyphs = await glyphsOfSourceTree(path.join(REPO, 'src'));
-  const notices = ['Bests cannot be saved in this browser: storage is full', 'Bests cannot be read in this browser: storage is off'];
+  const notices = ['Bests cannot be saved: storage is full', 'Bests cannot be read: storage is off'];
   for (const shown of ['0123456789', 'Twofold', 'SCORE', 'BEST', 'Leave the game?', 'Your ad here', 'Close', ...notices]) {
     for (const ch of shown) assert.ok(glyphs.includes(ch), `${JSON.stringify(ch)} of ${JSON.stringify(shown)}`);
   }

@@ -1,9 +1,10 @@
 // @ts-check
 // What the module imports from the page (src/backends/web/page_imports.h), built from the page's
 // parts so that tests can hand in their own: `storage` (read, write), `speaker` (keep, play,
-// mute), `log` (developer, warning) and `clock` (milliseconds, monotonic).
+// mute), `log` (developer, warning), `clock` (milliseconds, monotonic) and, where the page can
+// vibrate, `buzz` (milliseconds).
 import { hostCheck } from './host_check.js';
-import { LogLevel, StorageAnswer } from './page_interface.js';
+import { Buzz, LogLevel, StorageAnswer } from './page_interface.js';
 import { wasiCalls } from './wasi_calls.js';
 
 /**
@@ -16,14 +17,14 @@ import { wasiCalls } from './wasi_calls.js';
  * @property {(id: number, muted: boolean) => void} play
  * @property {(muted: boolean) => void} mute
  * @typedef {{ developer: (line: string) => void, warning: (line: string) => void }} Log
- * @typedef {{ storage: Storage, speaker: Channel, log: Log, clock: () => number }} PageParts
+ * @typedef {{ storage: Storage, speaker: Channel, log: Log, clock: () => number, buzz?: (milliseconds: number) => void }} PageParts
  */
 
 /** What storage_write answers for each of the storage's. */
 const WRITE_ANSWERS = Object.freeze({ stored: StorageAnswer.STORED, full: StorageAnswer.FULL, refused: StorageAnswer.REFUSED });
 
 /** @param {PageParts} parts */
-export function pageImports({ storage, speaker, log, clock }) {
+export function pageImports({ storage, speaker, log, clock, buzz }) {
   /** @type {WebAssembly.Memory | null} */
   let memory = null;
   const decoder = new TextDecoder();
@@ -92,6 +93,11 @@ export function pageImports({ storage, speaker, log, clock }) {
         else log.developer(line);
       },
       now_ms: () => clock(),
+      /** @param {number} milliseconds */
+      buzz(milliseconds) {
+        hostCheck(Number.isInteger(milliseconds) && milliseconds > 0 && milliseconds <= Buzz.LONGEST_MS, () => `a buzz of ${milliseconds} ms`);
+        buzz?.(milliseconds);
+      },
     },
     wasi_snapshot_preview1: wasiCalls(buffer, clock),
   };

@@ -117,3 +117,7 @@ export const LogLevel = Object.freeze({
   DEVELOPER: 0,
   WARNING: 1,
 });
+
+export const Buzz = Object.freeze({
+  LONGEST_MS: 50,
+});

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "backends/sqlite_store/message_sink.h"
+#include "backends/store_files/message_sink.h"
 #include "engine/services/preferences.h"
 
 namespace twofold {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "backends/sqlite_store/message_sink.h"
 #include "backends/sqlite_store/sqlite_connection.h"
+#include "backends/store_files/message_sink.h"
 #include "engine/key_value_store.h"
 #include "engine/store_reporter.h"
 

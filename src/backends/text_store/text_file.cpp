@@ -11,11 +11,12 @@
 #include <cstring>
 #include <ctime>
 
+#include "backends/store_files/file_kind.h"
+
 namespace twofold {
 
 namespace {
 
-constexpr int kMaxAsideNumber = 9999;
 constexpr int kMaxLinks = 40;
 constexpr time_t kLeftoverAgeSeconds = 60;
 constexpr char kTemporaryMark[] = ".new-";
@@ -81,19 +82,6 @@ std::optional<std::string> WriteTemporary(const std::string& path, std::string_v
 
 }  // namespace
 
-std::optional<std::string> OtherThanAFile(const std::string& path) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return std::nullopt;
-  if (S_ISREG(info.st_mode)) return std::nullopt;
-  if (S_ISDIR(info.st_mode)) return "a folder";
-  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device";
-  return std::string();
-}
-
-std::string NotRegularProblem(const std::string& kind) {
-  return kind.empty() ? "it is not a regular file" : "it is " + kind + ", not a regular file";
-}
-
 std::optional<std::string> FollowLinks(const std::string& path, std::string& problem) {
   std::string at = path;
   for (int hop = 0; hop < kMaxLinks; ++hop) {
@@ -121,7 +109,7 @@ std::optional<std::string> FollowLinks(const std::string& path, std::string& pro
 
 FileRead ReadWholeFile(const std::string& path, std::string& text, std::string& problem) {
   text.clear();
-  if (std::optional<std::string> kind = OtherThanAFile(path)) {
+  if (std::optional<std::string> kind = NotARegularFile(path)) {
     problem = NotRegularProblem(*kind);
     return FileRead::Failed;
   }
@@ -208,21 +196,6 @@ bool CreateFoldersFor(const std::string& path, std::string& problem) {
     }
   }
   return true;
-}
-
-std::optional<std::string> MoveAside(const std::string& path, std::string& problem) {
-  for (int number = 1; number <= kMaxAsideNumber; ++number) {
-    const std::string aside = path + ".corrupt-" + std::to_string(number);
-    struct stat info;
-    if (lstat(aside.c_str(), &info) == 0) continue;
-    if (std::rename(path.c_str(), aside.c_str()) != 0) {
-      problem = "it could not be renamed: " + Reason();
-      return std::nullopt;
-    }
-    return aside;
-  }
-  problem = "every name up to .corrupt-" + std::to_string(kMaxAsideNumber) + " is taken";
-  return std::nullopt;
 }
 
 }  // namespace twofold

@@ -12,13 +12,6 @@ namespace twofold {
 // The most a store file may hold; a larger one is no store file.
 inline constexpr size_t kMaxStoreFileBytes = 64 * 1024;
 
-// What stands at `path` when it is neither a regular file nor missing, following symbolic links:
-// "a folder", "a device", or empty for a regular file or nothing. Anything else (a FIFO, a
-// socket, a type the system cannot name) is `kNotRegular`'s plain words.
-std::optional<std::string> OtherThanAFile(const std::string& path);
-// The problem to report for such a path.
-std::string NotRegularProblem(const std::string& kind);
-
 // `path` with every symbolic link along the final name followed, so the store replaces the
 // link's target and never the link. Empty with `problem` set for a loop of links.
 std::optional<std::string> FollowLinks(const std::string& path, std::string& problem);
@@ -41,9 +34,5 @@ void RemoveOldTemporaryFiles(const std::string& path);
 
 // Creates the folders above `path` that are missing.
 bool CreateFoldersFor(const std::string& path, std::string& problem);
-
-// Renames `path` to "<path>.corrupt-N" for the smallest N that names no file, replacing nothing.
-// Returns the new name, or empty with `problem` set.
-std::optional<std::string> MoveAside(const std::string& path, std::string& problem);
 
 }  // namespace twofold

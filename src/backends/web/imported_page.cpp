@@ -54,4 +54,8 @@ void ImportedPage::Log(LogLevel level, std::string_view line) {
 
 double ImportedPage::NowMs() { return twofold_now_ms(); }
 
+void ImportedPage::Buzz(int milliseconds) {
+  if (milliseconds > 0) twofold_buzz(std::min(milliseconds, page::buzz::kLongestMs));
+}
+
 }  // namespace twofold

@@ -14,6 +14,7 @@ class ImportedPage final : public Page {
   void SetMuted(bool muted) override;
   void Log(LogLevel level, std::string_view line) override;
   double NowMs() override;
+  void Buzz(int milliseconds) override;
 };
 
 }  // namespace twofold

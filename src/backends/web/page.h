@@ -35,6 +35,9 @@ class Page {
 
   // Milliseconds on the page's monotonic clock, the one its frame times come from.
   virtual double NowMs() = 0;
+
+  // A short vibration, where the browser offers one.
+  virtual void Buzz(int milliseconds) = 0;
 };
 
 }  // namespace twofold

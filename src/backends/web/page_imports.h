@@ -32,4 +32,8 @@ TWOFOLD_PAGE_IMPORT(log) void twofold_log(int32_t level, const char* text, int32
 
 // performance.now(): the clock of the ad network, and of the page's frame times.
 TWOFOLD_PAGE_IMPORT(now_ms) double twofold_now_ms();
+
+// navigator.vibrate, where the browser has it: a buzz of `milliseconds`, 1 to page_interface.h's
+// buzz::kLongestMs.
+TWOFOLD_PAGE_IMPORT(buzz) void twofold_buzz(int32_t milliseconds);
 }

@@ -7,7 +7,8 @@
 // lines, groups one level deep. A group becomes a frozen object (input_kind: InputKind), a name
 // its upper-case words (kNextFrame: NEXT_FRAME). New groups (hit regions and captions, spoken
 // texts, vibration, the run snapshot's imports, a store notice) go in the same form; a change to a
-// value or a layout raises kVersion, which the page compares with the module's at load.
+// value, a layout or the imports of page_imports.h raises kVersion, which the page compares with
+// the module's at load.
 
 #include <cstdint>
 
@@ -151,5 +152,10 @@ namespace log_level {
 inline constexpr int32_t kDeveloper = 0;
 inline constexpr int32_t kWarning = 1;
 }  // namespace log_level
+
+// The buzz import: the longest buzz the module asks for and the page passes on, in milliseconds.
+namespace buzz {
+inline constexpr int32_t kLongestMs = 50;
+}  // namespace buzz
 
 }  // namespace twofold::page

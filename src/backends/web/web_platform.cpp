@@ -31,6 +31,7 @@ WebPlatform::WebPlatform(Page& page, const WebOptions& options, const CssScreen&
       audio_(page),
       random_(options.seed),
       log_(page),
+      app_(page),
       ads_(StandinAdOptions{.offline = options.offline}, [&page] { return AtMs(page.NowMs()); }) {
   engine_ = std::make_unique<Engine>(Services{&prefs_, &audio_, &random_, &log_, &app_, &ads_});
   engine_->SetReducedMotion(options.reducedMotion);

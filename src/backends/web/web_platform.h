@@ -114,10 +114,15 @@ class WebPlatform final : private FrameBackend {
  private:
   class App final : public AppControl {
    public:
+    explicit App(Page& page) : page_(&page) {}
     void Quit() override { quitRequested = true; }
     // A page is never in full screen of its own accord.
     void FullScreenOff() override {}
+    void Buzz(int milliseconds) override { page_->Buzz(milliseconds); }
     bool quitRequested = false;
+
+   private:
+    Page* page_;
   };
 
   Vec2 OutputFromCss(Vec2 css) const;

@@ -10,9 +10,10 @@ namespace {
 namespace look {
 constexpr Color kNoticeFill{52, 58, 60};
 constexpr Color kNoticeText{250, 248, 239};
-// In reference pixels: small enough that the longest line fits a phone held upright.
-constexpr float kNoticeHeight = 34.0f;
-constexpr float kNoticeTextSize = 16.0f;
+// In reference pixels: the longest line fits a phone held upright, and its text is 12 CSS px on
+// the narrowest one (360 wide).
+constexpr float kNoticeHeight = 40.0f;
+constexpr float kNoticeTextSize = 18.0f;
 }  // namespace look
 
 }  // namespace

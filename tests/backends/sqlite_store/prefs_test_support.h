@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/sqlite_store/message_sink.h"
+#include "backends/store_files/message_sink.h"
 #include "engine/services/preferences.h"
 
 namespace twofold::prefs_test {

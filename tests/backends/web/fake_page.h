@@ -33,6 +33,7 @@ class FakePage final : public Page {
     (level == LogLevel::Warning ? warnings : developerLines).emplace_back(line);
   }
   double NowMs() override { return nowMs; }
+  void Buzz(int milliseconds) override { buzzes.push_back(milliseconds); }
 
   struct Kept {
     int id;
@@ -52,6 +53,7 @@ class FakePage final : public Page {
   std::vector<std::string> warnings;
   std::vector<std::string> developerLines;
   double nowMs = 1000.0;
+  std::vector<int> buzzes;
 };
 
 }  // namespace twofold::testing

@@ -379,8 +379,8 @@ TEST_F(WebPlatformTest, StorageFullOrTurnedOffIsShownOnScreenUntilTheStorageTake
     StoredWrite refusal;
     const char* line;
   } cases[] = {
-      {"full", StoredWrite::Full, "Bests cannot be saved in this browser: storage is full"},
-      {"turned off", StoredWrite::Refused, "Bests cannot be saved in this browser: storage is off"},
+      {"full", StoredWrite::Full, "Bests cannot be saved: storage is full"},
+      {"turned off", StoredWrite::Refused, "Bests cannot be saved: storage is off"},
   };
   int best = 100;
   for (const auto& c : cases) {
@@ -398,7 +398,7 @@ TEST_F(WebPlatformTest, StorageFullOrTurnedOffIsShownOnScreenUntilTheStorageTake
   page.storageReadable = false;
   EXPECT_EQ(platform.GetEngine().Prefs().GetInt("HighScore3x3"), std::nullopt);
   FramesUntilQuiet();
-  EXPECT_EQ(notice(), "Bests cannot be read in this browser: storage is off");
+  EXPECT_EQ(notice(), "Bests cannot be read: storage is off");
 }
 
 }  // namespace
