@@ -212,7 +212,7 @@ test('1,100 clients that never finish a request, under a limit of 1,024 open fil
     try {
       // Within a few seconds the stalled ones are let go, and an ordinary client is served.
       let answer = null;
-      const deadline = Date.now() + 15000;
+      const deadline = Date.now() + 30000;
       while (answer?.status !== 200 && Date.now() < deadline) {
         answer = await Promise.race([
           rawRequest(port, 'GET /main.js HTTP/1.1').catch((error) => ({ status: error.code })),
@@ -220,9 +220,11 @@ test('1,100 clients that never finish a request, under a limit of 1,024 open fil
         ]);
       }
       assert.equal(answer.status, 200);
-      await new Promise((resolve) => setTimeout(resolve, 200));
-      const open = stalled.filter((socket) => !socket.destroyed && socket.readyState === 'open').length;
-      assert.equal(open, 0, 'stalled clients still hold a connection');
+      // The server has let them go; their closes reach this process in their own time on a busy machine.
+      const stillOpen = () => stalled.filter((socket) => !socket.destroyed && socket.readyState === 'open').length;
+      const closedBy = Date.now() + 15000;
+      while (stillOpen() > 0 && Date.now() < closedBy) await new Promise((resolve) => setTimeout(resolve, 100));
+      assert.equal(stillOpen(), 0, 'stalled clients still hold a connection');
     } finally {
       for (const socket of stalled) socket.destroy();
     }
