@@ -152,7 +152,7 @@ async function start() {
   watchNetwork(reactor);
   watchStorage(reactor);
   // Only the test variant of the module has a hook to install.
-  if (testing) exposeTestHook(reactor, loop, counts, speaker);
+  if (testing) exposeTestHook(reactor, loop, counts, speaker, painter);
   wake();
   askToKeepStorage();
 }

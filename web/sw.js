@@ -43,17 +43,22 @@ async function matches(response, sha256) {
   return hex(await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer())) === sha256;
 }
 
-// A file fresh from the network, checked against this build's hash. One that does not match was
-// changed on the server since this version was built: caching it would mix two builds.
+// A file from the server, checked against this build's hash. The HTTP cache is asked first,
+// revalidating with the server, so a file the page has just downloaded is not downloaded again;
+// one that does not match is fetched once more past every cache (a cache may hold it stale). One
+// that still does not match was changed on the server since this version was built: caching it
+// would mix two builds.
 /**
  * @param {string} url
  * @param {string} sha256
  */
 async function fetchChecked(url, sha256) {
-  const response = await fetch(new Request(url, { cache: 'reload' }));
-  if (!response.ok) throw new Error(`${url}: HTTP ${response.status}`);
-  if (!(await matches(response, sha256))) throw new Error(`${url} does not belong to site version ${SITE_VERSION}`);
-  return response;
+  for (const mode of /** @type {RequestCache[]} */ (['no-cache', 'reload'])) {
+    const response = await fetch(new Request(url, { cache: mode }));
+    if (!response.ok) throw new Error(`${url}: HTTP ${response.status}`);
+    if (await matches(response, sha256)) return response;
+  }
+  throw new Error(`${url} does not belong to site version ${SITE_VERSION}`);
 }
 
 // A failed install leaves no cache, so it is tried again later.

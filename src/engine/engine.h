@@ -75,6 +75,7 @@ class Engine {
   // Real time since the previous frame times the time scale, fixed for the whole frame.
   float FrameTime() const { return frameTime_; }
   float TimeScale() const { return timeScale_; }
+  // At zero the loop may sleep while frame tasks wait: a task must move nothing but by FrameTime().
   void SetTimeScale(float scale) { timeScale_ = scale; }
   // The player asked for less motion (a phone's reduced-motion setting, passed on by the backend
   // at start): looks that only decorate, such as a panel fading in, appear at once instead. The

@@ -6,6 +6,7 @@ import { cp, mkdir, readdir, readFile, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { before, describe, test } from 'node:test';
 import { promisify } from 'node:util';
+import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 import { buildSite } from '../../web/tools/build_site.mjs';
 import { BUILD_WEB, buildStandInSite, REPO } from './support/sites.mjs';
 
@@ -37,7 +38,7 @@ before(async () => {
 
 test('the site holds the page files, module, font and icons, and no tool, test or note', async () => {
   const site = await buildStandInSite('build-contents');
-  const files = await filesUnder(site.root);
+  const files = (await filesUnder(site.root)).filter((file) => !/\.(br|gz)$/.test(file));
   const webFiles = (await filesUnder(path.join(REPO, 'web'))).filter((file) => !/^(tools|tests|cli)\/|^README\.md$/.test(file));
   for (const file of [...webFiles, 'main.js', 'twofold.wasm', 'font/dejavu-sans-bold.woff2', 'font/dejavu-license.txt', 'icons/twofold-512.png', 'cli/wasi_abi.js']) {
     assert.ok(files.includes(file), `${file} is missing`);
@@ -50,12 +51,63 @@ test("the worker lists every other file with its SHA-256, under a version made f
   const site = await buildStandInSite('build-stamp');
   const { version, files } = await workerStamp(site.root);
   const expected = [];
-  for (const file of (await filesUnder(site.root)).filter((name) => name !== 'sw.js')) {
+  for (const file of (await filesUnder(site.root)).filter((name) => name !== 'sw.js' && !/\.(br|gz)$/.test(name))) {
     expected.push([file, sha256(await readFile(path.join(site.root, file)))]);
   }
   assert.deepEqual(files, expected);
   assert.equal(version, site.version);
   assert.match(version, /^[0-9a-f]{16}$/);
+});
+
+test('every text and module file has a brotli and a gzip copy of the same bytes, which the worker and the version leave out', async () => {
+  const site = await buildStandInSite('build-copies');
+  const files = await filesUnder(site.root);
+  const originals = files.filter((file) => !/\.(br|gz)$/.test(file));
+  const texts = originals.filter((file) => /\.(html|js|css|webmanifest|txt|wasm)$/.test(file));
+  assert.ok(texts.includes('index.html') && texts.includes('host/reactor.js') && texts.includes('sw.js'), texts.join(' '));
+  for (const file of texts) {
+    const bytes = await readFile(path.join(site.root, file));
+    for (const [suffix, unpack] of [['.br', brotliDecompressSync], ['.gz', gunzipSync]]) {
+      // A copy that would not be smaller (the tiny stand-in module) is not written.
+      if (!files.includes(`${file}${suffix}`)) {
+        assert.ok(bytes.length < 64, `${file}${suffix} is missing`);
+        continue;
+      }
+      const packed = await readFile(path.join(site.root, `${file}${suffix}`));
+      assert.ok(packed.length < bytes.length, `${file}${suffix} is smaller`);
+      assert.deepEqual(unpack(packed), bytes, `${file}${suffix} holds the file`);
+    }
+  }
+  assert.deepEqual(files.filter((file) => /\.(png|woff2)\.(br|gz)$/.test(file)), [], 'images and the font are compressed already');
+  const { files: listed } = await workerStamp(site.root);
+  assert.deepEqual(listed.map(([file]) => file), originals.filter((file) => file !== 'sw.js'));
+  const plain = await buildStandInSite('build-copies');
+  assert.equal(plain.version, site.version);
+});
+
+describe('the page preloads every module of its import graph, and a new one needs no registration', () => {
+  test('a module added under host/ and one it imports are preloaded', async () => {
+    const folder = path.join(scratch, 'graph');
+    await mkdir(path.join(folder, 'host'), { recursive: true });
+    await writeFile(path.join(folder, 'main.js'), "import { a } from './host/added.js';\nexport * from './support.js';\nimport './fatal.js';\na();\n");
+    await writeFile(path.join(folder, 'host', 'added.js'), "// import nothing from './comment.js'\nimport {\n  b,\n} from '../deep/b.js';\nexport const a = () => b;\n");
+    await writeFile(path.join(folder, 'b.js'), 'export const b = 1;\n');
+    const root = path.join(scratch, 'graph-site');
+    await buildSite({ out: root, module: path.join(BUILD_WEB, 'test-sites', 'build-copies.answer.wasm'), fontDir: path.join(BUILD_WEB, 'font'), iconsDir: path.join(BUILD_WEB, 'icons'), replace: { 'main.js': path.join(folder, 'main.js') }, add: { 'host/added.js': path.join(folder, 'host', 'added.js'), 'deep/b.js': path.join(folder, 'b.js') } });
+    const html = await readFile(path.join(root, 'index.html'), 'utf8');
+    const preloads = [...html.matchAll(/<link rel="modulepreload" href="([^"]+)">/g)].map((match) => match[1]);
+    assert.deepEqual(preloads, ['deep/b.js', 'fatal.js', 'host/added.js', 'support.js']);
+    assert.ok(html.indexOf('modulepreload') < html.indexOf('<script type="module"'), 'the preloads come before the scripts');
+  });
+
+  test('an import the site lacks fails the build', async () => {
+    const main = path.join(scratch, 'broken-main.js');
+    await writeFile(main, "import './host/missing.js';\n");
+    await assert.rejects(
+      buildSite({ out: path.join(scratch, 'broken-site'), module: path.join(BUILD_WEB, 'test-sites', 'build-copies.answer.wasm'), fontDir: path.join(BUILD_WEB, 'font'), iconsDir: path.join(BUILD_WEB, 'icons'), replace: { 'main.js': main } }),
+      /module graph names host\/missing\.js/,
+    );
+  });
 });
 
 test('the same inputs give the same version; a change to any one file gives another', async () => {

@@ -1,5 +1,5 @@
-// After one visit the game loads and plays with the server stopped and the phone offline, and its
-// offline copy repairs itself.
+// The game's page asks for all its modules at once; after one visit it loads and plays with the
+// server stopped and the phone offline, and its offline copy repairs itself.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { withPhone } from './support/browser.mjs';
@@ -8,6 +8,21 @@ import { board, buildGameSite, serveGame, openGame, stroke, tapButton, untilQuie
 import { touchScreen } from './support/touch.mjs';
 
 const game = serveGame('offline-play');
+
+test('every module the game loads is named in a modulepreload of its page, so none waits on the one importing it', () =>
+  withPhone(game.browser, game.server.origin, async ({ page }) => {
+    await openGame(page, `${game.server.origin}/?seed=9&test`);
+    const { loaded, preloaded, entries } = await page.evaluate(() => {
+      const site = (href) => new URL(href, location.href).pathname.slice(1);
+      return {
+        loaded: performance.getEntriesByType('resource').map((entry) => site(entry.name)).filter((file) => file.endsWith('.js')),
+        preloaded: [...document.querySelectorAll('link[rel=modulepreload]')].map((link) => site(link.href)),
+        entries: [...document.querySelectorAll('script[src]')].map((script) => site(script.src)),
+      };
+    });
+    assert.ok(loaded.includes('host/reactor.js'), loaded.join(' '));
+    assert.deepEqual(loaded.filter((file) => !preloaded.includes(file) && !entries.includes(file) && file !== 'sw.js'), []);
+  }));
 
 test('with the server stopped and the phone offline, a reload loads the game and plays it', () =>
   withPhone(game.browser, game.server.origin, async (phone) => {

@@ -207,6 +207,39 @@ test('Back opens the home panel on a board and never closes it; in the menu it l
     await Promise.all([page.waitForURL('about:blank'), page.goBack({ waitUntil: 'commit' })]);
   }));
 
+test('a home panel opened during a slide holds the slide frozen with no frame running, and closing it ends the slide', () =>
+  play(async ({ page, context }, touch) => {
+    await openGame(page, `${game.server.origin}/?seed=3&offline&test`);
+    await tapButton(page, touch, 'GamePlayer4x4');
+    const home = (await board(page)).buttons._SetHome;
+    const { width, height } = page.viewportSize();
+    const from = { x: width / 2, y: height / 2 + 60 };
+    // The tap must land while the tiles still move; a slowed CPU makes that likely, and a tap
+    // that came too late is tried again.
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 6 });
+    let frozen = null;
+    for (let attempt = 0; attempt < 12 && !frozen; attempt += 1) {
+      const dx = attempt % 2 === 0 ? -120 : 120;
+      await touch.swipe(from, { x: from.x + dx, y: from.y }, { steps: 2 });
+      await touch.tap(...home);
+      await page.waitForFunction(() => globalThis.twofoldTest.board().panels.length > 0);
+      const shown = await board(page);
+      if (!shown.board.settled) frozen = shown;
+      else await tapButton(page, touch, '_ClosePanel');
+    }
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    assert.ok(frozen, 'a tap on Home came during a slide within 12 tries');
+    assert.deepEqual(frozen.panels, ['home']);
+    // Frames stop although the slide is still under way.
+    await untilQuiet(page);
+    const held = await board(page);
+    assert.equal(held.board.settled, false, 'the slide stays frozen under the panel');
+    assert.deepEqual(held.board.rows, frozen.board.rows);
+    await tapButton(page, touch, '_ClosePanel');
+    assert.equal((await board(page)).board.settled, true, 'the slide ends once the panel closes');
+  }));
+
 test('a touch that a lost focus interrupts presses nothing', () =>
   play(async ({ page, context }, touch) => {
     await openGame(page, `${game.server.origin}/?seed=2&offline&test`);
@@ -223,7 +256,7 @@ test('a touch that a lost focus interrupts presses nothing', () =>
     assert.deepEqual((await board(page)).panels, ['home'], 'the next tap on it works');
   }));
 
-test('sound starts with the first touch, follows the mute, and rests while the page is hidden', () =>
+test('sound starts with the first touch, follows the mute, rests while the page is hidden or quiet, and wakes at a touch', () =>
   play(async ({ page }, touch) => {
     const sound = () => page.evaluate(() => globalThis.twofoldTest.sound());
     await openGame(page, `${game.server.origin}/?seed=2&offline&test`);
@@ -246,6 +279,10 @@ test('sound starts with the first touch, follows the mute, and rests while the p
     await setVisibility('hidden');
     await page.waitForFunction(() => globalThis.twofoldTest.sound().state === 'suspended');
     await setVisibility('visible');
+    await page.waitForFunction(() => globalThis.twofoldTest.sound().state === 'running');
+    // With no clip for two seconds it rests on its own; any touch wakes it, a clip or not.
+    await page.waitForFunction(() => globalThis.twofoldTest.sound().state === 'suspended');
+    await touch.tap(8, 300);
     await page.waitForFunction(() => globalThis.twofoldTest.sound().state === 'running');
   }));
 

@@ -192,3 +192,52 @@ test('a game at rest asks for no animation frame, on the menu or on a board', ()
     },
     { initScripts: [countAnimationFrames] },
   ));
+
+test('faces copied from the painter\'s cache have the pixels of faces painted afresh, on the menu and on a board', () =>
+  withPhone(game.browser, game.server.origin, async (phone) => {
+    const { page } = phone;
+    const touch = await touchScreen(phone);
+    await openGame(page, `${game.server.origin}/?seed=4&offline&test`);
+    const repaint = async () => {
+      await page.evaluate(() => globalThis.twofoldTest.redraw());
+      await untilQuiet(page);
+    };
+    // The whole canvas painted afresh, kept in the page; then painted twice with the cache on (the
+    // second time from it), and the largest difference of any channel.
+    const compare = async () => {
+      await page.evaluate(() => globalThis.twofoldTest.faces(false));
+      await repaint();
+      await page.evaluate(() => {
+        const canvas = document.getElementById('game');
+        globalThis.fresh = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        globalThis.twofoldTest.faces(true);
+      });
+      await repaint();
+      const before = await page.evaluate(() => globalThis.twofoldTest.faceCopies());
+      await repaint();
+      return page.evaluate((before) => {
+        const canvas = document.getElementById('game');
+        const cached = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        let largest = 0;
+        let off = 0;
+        for (let i = 0; i < cached.length; i += 1) {
+          const difference = Math.abs(cached[i] - globalThis.fresh[i]);
+          largest = Math.max(largest, difference);
+          if (difference > 1) off += 1;
+        }
+        return { copies: globalThis.twofoldTest.faceCopies() - before, largest, off, channels: cached.length };
+      }, before);
+    };
+    // Chromium smooths a few corner pixels of a rounded rectangle on the page's canvas a shade
+    // apart from the same rectangle on a small one: a handful may differ by a few levels.
+    const close = ({ largest, off, channels }) => largest <= 1 || (largest <= 8 && off <= channels / 100000);
+    const menu = await compare();
+    assert.ok(menu.copies >= 4, `the menu's buttons and texts came from the cache (${menu.copies} copies)`);
+    assert.ok(close(menu), `the menu differs by up to ${menu.largest} in ${menu.off} channels`);
+
+    await tapButton(page, touch, 'GamePlayer4x4');
+    for (const [dx, dy] of [[-140, 0], [0, -140], [140, 0]]) await stroke(page, touch, dx, dy);
+    const played = await compare();
+    assert.ok(played.copies >= 16, `the board's cells and tiles came from the cache (${played.copies} copies)`);
+    assert.ok(close(played), `the board differs by up to ${played.largest} in ${played.off} channels`);
+  }));

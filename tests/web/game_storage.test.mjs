@@ -101,8 +101,9 @@ test('a full storage: the board says its best cannot be saved, and the line goes
     await page.evaluate(() => {
       globalThis.storageFull = false;
     });
-    // The held best is tried four times a second in its first ten seconds.
-    await page.waitForFunction((best) => localStorage.getItem('HighScore3x3') === best, best, { timeout: 3000 });
+    // The held best is tried four times a second in its first ten seconds, then every ten: a slow
+    // machine may have played past the quick ones.
+    await page.waitForFunction((best) => localStorage.getItem('HighScore3x3') === best, best, { timeout: 15000 });
     await untilQuiet(page);
     assert.equal(await stripShown(page), false, 'the line is gone');
     assert.equal((await board(page)).board.best, best);

@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { mkdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { launchBrowser, withPhone } from './support/browser.mjs';
+import { launchBrowser, PHONE, withPhone } from './support/browser.mjs';
 import { openStandIn } from './support/page.mjs';
 import { serveSite } from './support/server.mjs';
 import { BUILD_WEB, buildStandInSite } from './support/sites.mjs';
@@ -101,6 +101,32 @@ describe('after one visit the page loads, compiles and draws with the server sto
         }
       });
     });
+  }
+});
+
+test('a first visit moves each file once: the worker revalidates what the page downloaded, and takes compressed copies', async () => {
+  const site = await buildStandInSite('offline-once');
+  const server = await serve(site.root);
+  // Without the phone's request guard: intercepting requests turns the browser's HTTP cache off.
+  const context = await browser.newContext({ ...PHONE });
+  try {
+    const page = await context.newPage();
+    await openStandIn(page, `${server.origin}/`);
+    await whenControlled(page);
+    const bodies = new Map();
+    for (const { path: file, status } of server.answers) if (status === 200) bodies.set(file, (bodies.get(file) ?? 0) + 1);
+    const twice = [...bodies].filter(([, count]) => count > 1);
+    assert.deepEqual(twice, [], 'no file came from the server twice');
+    const revalidated = server.answers.filter(({ status }) => status === 304).map(({ path: file }) => file);
+    for (const file of ['/main.js', '/style.css', '/twofold.wasm', '/font/dejavu-sans-bold.woff2']) {
+      assert.ok(revalidated.includes(file), `the worker revalidated ${file}, which the page had: ${revalidated.join(' ')}`);
+    }
+    // Chromium asks for brotli over HTTPS only; here it takes gzip.
+    const style = server.answers.find(({ path: file, status }) => file === '/style.css' && status === 200);
+    assert.equal(style?.encoding, /\bbr\b/.test(style?.accepted ?? '') ? 'br' : 'gzip', JSON.stringify(style));
+    assert.deepEqual(Object.values(await cachedSite(page)), [site.files], 'and cached the whole site');
+  } finally {
+    await context.close();
   }
 });
 

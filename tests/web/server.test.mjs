@@ -7,25 +7,29 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { promisify } from 'node:util';
+import { brotliCompressSync, brotliDecompressSync, gunzipSync, gzipSync } from 'node:zlib';
 import { REPO } from './support/sites.mjs';
 import { serveSite } from './support/server.mjs';
 
 const SECRET = 'outside-the-site-7f3a';
+const PACKED = `export const text = '${'twofold '.repeat(200)}';\n`;
 let scratch;
 let server;
 
 // A request sent byte for byte as written, so no client library tidies the target first.
-function rawRequest(port, head) {
+// With `binary`, the body comes as a Buffer.
+function rawRequest(port, head, { binary = false } = {}) {
   return new Promise((resolve, reject) => {
     const socket = connect(port, '127.0.0.1', () => socket.write(`${head}\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n`));
     let data = '';
     socket.setEncoding('latin1');
     socket.on('data', (chunk) => (data += chunk));
     socket.on('end', () => {
-      const [headText, ...bodyParts] = data.split('\r\n\r\n');
-      const [statusLine, ...headerLines] = headText.split('\r\n');
+      const split = data.indexOf('\r\n\r\n');
+      const [statusLine, ...headerLines] = data.slice(0, split).split('\r\n');
       const headers = Object.fromEntries(headerLines.map((line) => [line.slice(0, line.indexOf(':')).toLowerCase(), line.slice(line.indexOf(':') + 1).trim()]));
-      resolve({ status: Number(statusLine.split(' ')[1]), headers, body: bodyParts.join('\r\n\r\n') });
+      const body = data.slice(split + 4);
+      resolve({ status: Number(statusLine.split(' ')[1]), headers, body: binary ? Buffer.from(body, 'latin1') : body });
     });
     socket.on('error', reject);
   });
@@ -53,6 +57,12 @@ before(async () => {
     'unknown.xyz': 'bytes',
   };
   for (const [name, body] of Object.entries(files)) await writeFile(path.join(site, name), body);
+  // The copies a site build writes beside a text file.
+  await writeFile(path.join(site, 'packed.js'), PACKED);
+  await writeFile(path.join(site, 'packed.js.br'), brotliCompressSync(PACKED));
+  await writeFile(path.join(site, 'packed.js.gz'), gzipSync(PACKED));
+  await writeFile(path.join(site, 'gzip-only.css'), PACKED);
+  await writeFile(path.join(site, 'gzip-only.css.gz'), gzipSync(PACKED));
   await symlink(path.join(scratch, 'outside'), path.join(site, 'linked-folder'));
   await symlink(path.join(scratch, 'secret.txt'), path.join(site, 'linked-file.txt'));
   server = await serveSite(site);
@@ -102,6 +112,32 @@ test('revalidation with the ETag answers 304 without a body, and HEAD sends none
   assert.equal(head.body, '');
 });
 
+describe('a file with compressed copies is sent in the encoding the client takes best', () => {
+  const cases = [
+    ['no Accept-Encoding', null, 'packed.js', undefined],
+    ['gzip and brotli', 'gzip, deflate, br', 'packed.js', 'br'],
+    ['gzip only', 'gzip', 'packed.js', 'gzip'],
+    ['brotli weighed below gzip', 'br;q=0.5, gzip', 'packed.js', 'gzip'],
+    ['brotli refused', 'gzip;q=0.8, br;q=0', 'packed.js', 'gzip'],
+    ['every coding refused', '*;q=0', 'packed.js', undefined],
+    ['any coding', '*', 'packed.js', 'br'],
+    ['an unknown coding only', 'zstd', 'packed.js', undefined],
+    ['brotli for a file with a gzip copy only', 'br, gzip', 'gzip-only.css', 'gzip'],
+    ['brotli only for a file with a gzip copy only', 'br', 'gzip-only.css', undefined],
+  ];
+  for (const [name, accept, file, encoding] of cases) {
+    test(name, async () => {
+      const response = await rawRequest(server.port, `GET /${file} HTTP/1.1${accept ? `\r\nAccept-Encoding: ${accept}` : ''}`, { binary: true });
+      assert.equal(response.status, 200);
+      assert.equal(response.headers['content-encoding'], encoding);
+      assert.equal(response.headers.vary, 'Accept-Encoding', 'caches keep each encoding apart');
+      assert.equal(response.headers['content-length'], String(response.body.length));
+      const unpack = { br: brotliDecompressSync, gzip: gunzipSync }[encoding] ?? ((bytes) => bytes);
+      assert.equal(unpack(response.body).toString(), PACKED);
+    });
+  }
+});
+
 describe('If-None-Match is read as HTTP reads it: weak tags, lists and * match, another tag does not', () => {
   const cases = [
     ['the strong tag', (tag) => tag, 304],
@@ -119,6 +155,23 @@ describe('If-None-Match is read as HTTP reads it: weak tags, lists and * match, 
       assert.equal(response.body, status === 304 ? '' : 'export {};');
     });
   }
+});
+
+test('each encoding has its own ETag, and a 304 for one says Vary too', async () => {
+  const tags = {};
+  for (const accept of ['br', 'gzip', 'identity']) {
+    tags[accept] = (await rawRequest(server.port, `GET /packed.js HTTP/1.1\r\nAccept-Encoding: ${accept}`)).headers.etag;
+  }
+  assert.equal(new Set(Object.values(tags)).size, 3, JSON.stringify(tags));
+  const again = await rawRequest(server.port, `GET /packed.js HTTP/1.1\r\nAccept-Encoding: br\r\nIf-None-Match: ${tags.br}`);
+  assert.equal(again.status, 304);
+  assert.equal(again.headers.vary, 'Accept-Encoding');
+  assert.equal(again.headers['content-encoding'], 'br');
+  const other = await rawRequest(server.port, `GET /packed.js HTTP/1.1\r\nAccept-Encoding: gzip\r\nIf-None-Match: ${tags.br}`);
+  assert.equal(other.status, 200, 'the brotli copy\'s tag does not stand for the gzip one');
+  const plain = await rawRequest(server.port, 'GET /icons.png HTTP/1.1\r\nAccept-Encoding: gzip, br');
+  assert.equal(plain.headers['content-encoding'], undefined);
+  assert.equal(plain.headers.vary, undefined, 'a file without copies does not vary');
 });
 
 function freePort() {
@@ -159,7 +212,7 @@ test('1,100 clients that never finish a request, under a limit of 1,024 open fil
     try {
       // Within a few seconds the stalled ones are let go, and an ordinary client is served.
       let answer = null;
-      const deadline = Date.now() + 15000;
+      const deadline = Date.now() + 30000;
       while (answer?.status !== 200 && Date.now() < deadline) {
         answer = await Promise.race([
           rawRequest(port, 'GET /main.js HTTP/1.1').catch((error) => ({ status: error.code })),
@@ -167,9 +220,11 @@ test('1,100 clients that never finish a request, under a limit of 1,024 open fil
         ]);
       }
       assert.equal(answer.status, 200);
-      await new Promise((resolve) => setTimeout(resolve, 200));
-      const open = stalled.filter((socket) => !socket.destroyed && socket.readyState === 'open').length;
-      assert.equal(open, 0, 'stalled clients still hold a connection');
+      // The server has let them go; their closes reach this process in their own time on a busy machine.
+      const stillOpen = () => stalled.filter((socket) => !socket.destroyed && socket.readyState === 'open').length;
+      const closedBy = Date.now() + 15000;
+      while (stillOpen() > 0 && Date.now() < closedBy) await new Promise((resolve) => setTimeout(resolve, 100));
+      assert.equal(stillOpen(), 0, 'stalled clients still hold a connection');
     } finally {
       for (const socket of stalled) socket.destroy();
     }

@@ -1,7 +1,10 @@
 // @ts-check
 // Paints a draw list on the canvas: only the list's area, the rest of the picture stays. The list
 // is in output pixels; the backing store has its own pixels, so the list is scaled to them.
+// Opaque rounded rectangles and lines of text come from a cache of their pictures (face_cache.js)
+// once seen twice at the same place; whatever fades (not opaque) or grows is painted directly.
 import { Change, Kind } from './draw_list.js';
+import { FaceCache } from './face_cache.js';
 import { hostCheck } from './host_check.js';
 
 /** @typedef {import('./draw_list.js').DrawList} DrawList */
@@ -32,9 +35,16 @@ function roundedPath(context, x, y, w, h, radius) {
   context.closePath();
 }
 
+/** @param {number} value */
+const fraction = (value) => value - Math.floor(value);
+const OPAQUE = 0xff000000;
+
 export class Painter {
-  /** @param {HTMLCanvasElement} canvas */
-  constructor(canvas) {
+  /**
+   * @param {HTMLCanvasElement} canvas
+   * @param {{ faces?: FaceCache }} [options]
+   */
+  constructor(canvas, { faces = new FaceCache() } = {}) {
     this.canvas = canvas;
     const context = canvas.getContext('2d', { alpha: false });
     if (!context) throw new Error('the canvas has no 2D context');
@@ -43,7 +53,40 @@ export class Painter {
     this.colours = new Map();
     /** @type {Map<number, number>} */
     this.baselines = new Map();
+    /** @type {Map<string, { left: number, right: number, ascent: number, descent: number }>} */
+    this.extents = new Map();
     this.font = '';
+    this.faces = faces;
+    this.scaleX = 1;
+    this.scaleY = 1;
+    this.backing = '';
+  }
+
+  /**
+   * How far a line of text reaches from its anchor (output pixels), measured once per font,
+   * alignment and text.
+   * @param {string} text
+   * @param {number} size
+   * @param {CanvasTextAlign} align
+   */
+  extent(text, size, align) {
+    const key = `${this.font}|${align}|${text}`;
+    let extent = this.extents.get(key);
+    if (extent === undefined) {
+      const metrics = this.context.measureText(text);
+      const finite = (/** @type {number | undefined} */ value, /** @type {number} */ otherwise) => (Number.isFinite(value) ? /** @type {number} */ (value) : otherwise);
+      // Without glyph bounds: the whole line, and as wide as the text could be.
+      const wide = finite(metrics.width, size * text.length);
+      const before = align === 'left' ? 0 : align === 'right' ? wide : wide / 2;
+      extent = {
+        left: finite(metrics.actualBoundingBoxLeft, before) + size / 8,
+        right: finite(metrics.actualBoundingBoxRight, wide - before) + size / 8,
+        ascent: finite(metrics.actualBoundingBoxAscent, finite(metrics.fontBoundingBoxAscent, size)) + size / 8,
+        descent: finite(metrics.actualBoundingBoxDescent, finite(metrics.fontBoundingBoxDescent, size / 2)) + size / 8,
+      };
+      this.extents.set(key, extent);
+    }
+    return extent;
   }
 
   /** @param {number} packed r | g << 8 | b << 16 | a << 24 */
@@ -96,6 +139,14 @@ export class Painter {
     const x1 = Math.floor((area.x + area.w) * scaleX + 1e-3);
     const y1 = Math.floor((area.y + area.h) * scaleY + 1e-3);
     if (x1 <= x0 || y1 <= y0) return;
+    // Kept faces of another size, density or theme (its background) would only fill memory.
+    const backing = `${canvas.width}x${canvas.height}/${list.width}x${list.height}/${list.clearColour}`;
+    if (backing !== this.backing) {
+      this.faces.clear();
+      this.backing = backing;
+    }
+    this.scaleX = scaleX;
+    this.scaleY = scaleY;
 
     context.save();
     context.setTransform(1, 0, 0, 1, 0, 0);
@@ -132,10 +183,29 @@ export class Painter {
       context.fillRect(x, y, w, h);
       return;
     }
-    context.beginPath();
-    if (typeof context.roundRect === 'function') context.roundRect(x, y, w, h, radius);
-    else roundedPath(context, x, y, w, h, radius);
-    context.fill();
+    const colour = list.colour(i);
+    /** @param {CanvasRenderingContext2D} into */
+    const paint = (into) => {
+      into.beginPath();
+      if (typeof into.roundRect === 'function') into.roundRect(x, y, w, h, radius);
+      else roundedPath(into, x, y, w, h, radius);
+      into.fill();
+    };
+    if ((colour & OPAQUE) >>> 0 !== OPAQUE) {
+      paint(context);
+      return;
+    }
+    const { scaleX, scaleY } = this;
+    // Two pixels to spare on every side: smoothing a corner reaches a little past the outline.
+    const left = Math.floor(x * scaleX) - 2;
+    const top = Math.floor(y * scaleY) - 2;
+    const box = { left, top, width: Math.ceil((x + w) * scaleX) + 2 - left, height: Math.ceil((y + h) * scaleY) + 2 - top, scaleX, scaleY };
+    const key = `r ${w} ${h} ${radius} ${colour} ${scaleX} ${scaleY} ${fraction(x * scaleX)} ${fraction(y * scaleY)}`;
+    const style = this.colour(colour);
+    if (!this.faces.draw(context, key, box, (into) => {
+      into.fillStyle = style;
+      paint(into);
+    })) paint(context);
   }
 
   /**
@@ -146,8 +216,33 @@ export class Painter {
     const { context } = this;
     const size = list.size(i);
     this.setFont(size);
-    context.textAlign = list.align(i);
+    const align = list.align(i);
+    context.textAlign = align;
     context.textBaseline = 'alphabetic';
-    context.fillText(list.text(i), list.x(i), list.y(i) + this.baseline(size));
+    const text = list.text(i);
+    const x = list.x(i);
+    const y = list.y(i) + this.baseline(size);
+    const colour = list.colour(i);
+    if ((colour & OPAQUE) >>> 0 !== OPAQUE || text === '') {
+      context.fillText(text, x, y);
+      return;
+    }
+    const { scaleX, scaleY, font } = this;
+    const extent = this.extent(text, size, align);
+    const ax = x * scaleX;
+    const ay = y * scaleY;
+    const left = Math.floor(ax) - Math.ceil(extent.left * scaleX) - 2;
+    const top = Math.floor(ay) - Math.ceil(extent.ascent * scaleY) - 2;
+    const box = { left, top, width: Math.ceil(ax) + Math.ceil(extent.right * scaleX) + 2 - left, height: Math.ceil(ay) + Math.ceil(extent.descent * scaleY) + 2 - top, scaleX, scaleY };
+    const key = `t ${text} ${size} ${colour} ${align} ${scaleX} ${scaleY} ${fraction(ax)} ${fraction(ay)}`;
+    const style = this.colour(colour);
+    const drawn = this.faces.draw(context, key, box, (into) => {
+      into.font = font;
+      into.textAlign = align;
+      into.textBaseline = 'alphabetic';
+      into.fillStyle = style;
+      into.fillText(text, x, y);
+    });
+    if (!drawn) context.fillText(text, x, y);
   }
 }

@@ -2,8 +2,14 @@
 // The game's one sound channel in Web Audio: a new clip cuts off the one playing; muting silences
 // the channel without stopping it. Browsers start audio only after the player has touched the
 // page, so the audio context is made (or resumed) on the first touch, click or key; it is
-// suspended while the page is hidden and resumed when it shows again. A browser that cannot make
-// one (no audio context, or one that refuses to start) gets silent play, said once.
+// suspended while the page is hidden and resumed when it shows again. A running context keeps an
+// audio thread busy even in silence, so once no clip has played for QUIET_MS it is suspended too,
+// and the next touch or key resumes it. A browser that cannot make one (no audio context, or one
+// that refuses to start) gets silent play, said once.
+
+/** Silence after the last clip (or touch) before the context is suspended. */
+export const QUIET_MS = 2000;
+
 // Starts an audio context's resume or suspend: older engines give no promise back, and a refusal
 // leaves the sound as it was.
 /** @param {() => Promise<void> | undefined} change */
@@ -30,11 +36,30 @@ export class Speaker {
     this.source = null;
     this.muted = false;
     this.plays = 0;
+    /** @type {ReturnType<typeof setTimeout> | undefined} */
+    this.quietTimer = undefined;
     document.addEventListener('visibilitychange', () => {
       if (!this.context) return;
-      if (document.visibilityState === 'hidden') quietly(() => this.context?.suspend());
-      else quietly(() => this.context?.resume());
+      if (document.visibilityState === 'hidden') {
+        clearTimeout(this.quietTimer);
+        quietly(() => this.context?.suspend());
+      } else {
+        quietly(() => this.context?.resume());
+        this.suspendWhenQuiet(0);
+      }
     });
+  }
+
+  /**
+   * Suspends the context once nothing has played for QUIET_MS after `playingSeconds` from now.
+   * @param {number} playingSeconds
+   */
+  suspendWhenQuiet(playingSeconds) {
+    clearTimeout(this.quietTimer);
+    this.quietTimer = setTimeout(() => {
+      this.quietTimer = undefined;
+      if (this.context && this.context.state === 'running') quietly(() => this.context?.suspend());
+    }, QUIET_MS + playingSeconds * 1000);
   }
 
   unlock() {
@@ -58,9 +83,13 @@ export class Speaker {
         return;
       }
     }
+    if (document.visibilityState !== 'visible') return;
     // iOS leaves a context "interrupted" after a call or another app's sound.
     const resting = this.context.state === 'suspended' || this.context.state === 'interrupted';
-    if (resting && document.visibilityState === 'visible') quietly(() => this.context?.resume());
+    if (resting) quietly(() => this.context?.resume());
+    // Whether or not a clip follows this touch, the context rests again after a quiet while.
+    // (A clip playing has its own, later, time set.)
+    if (this.quietTimer === undefined) this.suspendWhenQuiet(0);
   }
 
   /**
@@ -106,6 +135,7 @@ export class Speaker {
     source.start();
     this.source = source;
     this.plays += 1;
+    this.suspendWhenQuiet(buffer.duration);
   }
 
   /** @param {boolean} muted */

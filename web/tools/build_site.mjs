@@ -1,12 +1,15 @@
 // @ts-check
 // Builds the static site: the page files of web/, the WebAssembly module, the font and the icons in
-// one folder, with the service worker stamped with the content of every file.
+// one folder, with the service worker stamped with the content of every file, a modulepreload in
+// the page for every module it imports, and brotli and gzip copies of the text files for servers
+// that send them.
 //   node web/tools/build_site.mjs --out DIR --module FILE --font DIR --icons DIR
 import { createHash } from 'node:crypto';
 import { cp, mkdir, readdir, readFile, rename, rm, stat, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
+import { brotliCompressSync, constants as zlib, gzipSync } from 'node:zlib';
 
 const WEB_DIR = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 // Tools, tests, the node runner and notes for developers stay out of what players download; of the
@@ -15,6 +18,11 @@ const NOT_SHIPPED = new Set(['tools', 'tests', 'cli', 'README.md']);
 const SHARED_WITH_RUNNER = ['cli/wasi_abi.js'];
 const VERSION_LINE = "const SITE_VERSION = 'unbuilt';";
 const FILES_LINE = 'const SITE_FILES = [];';
+// Files worth compressing; images and the font are compressed already.
+const TEXT_TYPES = new Set(['.html', '.js', '.mjs', '.css', '.json', '.webmanifest', '.wasm', '.txt', '.svg']);
+// Copies a server may send in place of a file (see static_server.mjs); not files of the site.
+const COPY_SUFFIXES = ['.br', '.gz'];
+const MODULE_PRELOADS = '<!-- modulepreload: written by the site build -->';
 
 /**
  * @param {string} root
@@ -66,9 +74,78 @@ async function checkReferences(site) {
   if (missing.length > 0) throw new Error(`the site lacks ${missing.join(', ')}`);
 }
 
+/** @param {string} file */
+function isCopy(file) {
+  return COPY_SUFFIXES.some((suffix) => file.endsWith(suffix));
+}
+
+// The relative specifiers of a module's static imports and re-exports.
+/** @param {string} text */
+function importsOf(text) {
+  const found = [];
+  for (const match of text.matchAll(/^\s*(?:import|export)\s+(?:[\w*{}\s,$]+?\s+from\s+)?['"]([^'"]+)['"]/gm)) found.push(match[1]);
+  return found;
+}
+
+// Every module the page's module scripts import, directly or not, as site paths in a stable order;
+// the entry scripts themselves are fetched by their tags.
+/** @param {string} site */
+async function moduleGraph(site) {
+  const html = await readFile(path.join(site, 'index.html'), 'utf8');
+  const entries = [...html.matchAll(/<script\s+type="module"\s+src="([^"]+)"/g)].map((match) => match[1]);
+  const seen = new Set(entries);
+  const pending = [...entries];
+  while (pending.length > 0) {
+    const file = /** @type {string} */ (pending.shift());
+    let text;
+    try {
+      text = await readFile(path.join(site, file), 'utf8');
+    } catch {
+      throw new Error(`the page's module graph names ${file}, which the site lacks`);
+    }
+    for (const specifier of importsOf(text)) {
+      if (!specifier.startsWith('./') && !specifier.startsWith('../')) throw new Error(`${file} imports ${specifier}: the site's modules import by relative path only`);
+      const imported = path.posix.normalize(path.posix.join(path.posix.dirname(file), specifier));
+      if (imported.startsWith('../')) throw new Error(`${file} imports ${specifier}, outside the site`);
+      if (seen.has(imported)) continue;
+      seen.add(imported);
+      pending.push(imported);
+    }
+  }
+  return [...seen].filter((file) => !entries.includes(file)).sort();
+}
+
+// The browser learns of a module only when the one importing it has arrived; listing them all in
+// the page lets every one download at once instead of a chain at a time.
+/** @param {string} site */
+async function writeModulePreloads(site) {
+  const page = path.join(site, 'index.html');
+  const html = await readFile(page, 'utf8');
+  if (html.split(MODULE_PRELOADS).length !== 2) throw new Error(`index.html must hold the line ${MODULE_PRELOADS} exactly once`);
+  const indent = /^([ \t]*)<!-- modulepreload/m.exec(html)?.[1] ?? '';
+  const links = (await moduleGraph(site)).map((file) => `<link rel="modulepreload" href="${file}">`).join(`\n${indent}`);
+  await writeFile(page, html.replace(MODULE_PRELOADS, links));
+}
+
+// A brotli and a gzip copy of every text file, each kept only where it is smaller.
+/** @param {string} site */
+async function writeCompressedCopies(site) {
+  for (const file of await filesUnder(site)) {
+    if (!TEXT_TYPES.has(path.extname(file).toLowerCase())) continue;
+    const bytes = await readFile(path.join(site, file));
+    const copies = [
+      ['.br', brotliCompressSync(bytes, { params: { [zlib.BROTLI_PARAM_QUALITY]: zlib.BROTLI_MAX_QUALITY, [zlib.BROTLI_PARAM_SIZE_HINT]: bytes.length } })],
+      ['.gz', gzipSync(bytes, { level: 9 })],
+    ];
+    for (const [suffix, packed] of copies) {
+      if (packed.length < bytes.length) await writeFile(path.join(site, `${file}${suffix}`), packed);
+    }
+  }
+}
+
 /** @param {string} site */
 async function stampWorker(site) {
-  const files = (await filesUnder(site)).filter((file) => file !== 'sw.js');
+  const files = (await filesUnder(site)).filter((file) => file !== 'sw.js' && !isCopy(file));
   const entries = [];
   for (const file of files) entries.push([file, createHash('sha256').update(await readFile(path.join(site, file))).digest('hex')]);
   const version = createHash('sha256')
@@ -127,8 +204,10 @@ export async function buildSite({ out, module, fontDir, iconsDir, replace = {}, 
       await mkdir(path.dirname(path.join(staging, sitePath)), { recursive: true });
       await cp(file, path.join(staging, sitePath));
     }
+    await writeModulePreloads(staging);
     await checkReferences(staging);
     const stamp = await stampWorker(staging);
+    await writeCompressedCopies(staging);
     await rm(target, { recursive: true, force: true });
     await rename(staging, target);
     return stamp;

@@ -2,6 +2,8 @@
 // A small static file server for the built site: GET and HEAD only, no directory listing, nothing
 // outside the site folder. Every response revalidates (no-cache with an ETag): the service worker
 // keeps the site for offline play, so the HTTP cache only has to make sure a rebuild is seen.
+// The site build writes brotli (.br) and gzip (.gz) copies of its text files; a client that
+// accepts one gets it, with an ETag of its own and Vary: Accept-Encoding.
 // Slow clients cannot lock others out: connections are capped well under a usual limit of 1,024
 // open files, and a client has a few seconds to send its request's headers.
 import { createHash } from 'node:crypto';
@@ -55,6 +57,69 @@ export function resolveTarget(root, target) {
   const file = path.join(root, relative === '' || relative.endsWith('/') ? `${relative}index.html` : relative);
   if (file !== root && !file.startsWith(root + path.sep)) return null;
   return file;
+}
+
+// The copies the site build writes, in the order preferred when a client takes both equally.
+const ENCODINGS = [
+  { name: 'br', suffix: '.br' },
+  { name: 'gzip', suffix: '.gz' },
+];
+
+/**
+ * The weight (q) the Accept-Encoding header gives each coding it names; '*' stands for the rest.
+ * @param {string | undefined} header
+ * @returns {Map<string, number>}
+ */
+export function acceptedEncodings(header) {
+  const weights = new Map();
+  for (const part of (header ?? '').split(',')) {
+    const [coding, ...parameters] = part.split(';').map((piece) => piece.trim().toLowerCase());
+    if (!coding) continue;
+    const q = parameters.find((parameter) => parameter.startsWith('q='));
+    const weight = q === undefined ? 1 : Number(q.slice(2));
+    weights.set(coding, Number.isFinite(weight) ? Math.min(1, Math.max(0, weight)) : 0);
+  }
+  return weights;
+}
+
+/**
+ * Of the encodings that exist as copies (names of ENCODINGS), the one the client weighs highest
+ * above zero, or null for the file as it is.
+ * @param {string | undefined} header
+ * @param {string[]} available
+ */
+export function chooseEncoding(header, available) {
+  const weights = acceptedEncodings(header);
+  let best = null;
+  let bestWeight = 0;
+  for (const { name } of ENCODINGS) {
+    if (!available.includes(name)) continue;
+    const weight = weights.get(name) ?? weights.get('*') ?? 0;
+    if (weight > bestWeight) {
+      best = name;
+      bestWeight = weight;
+    }
+  }
+  return best;
+}
+
+/**
+ * The compressed copies of `file` in the site, by encoding name.
+ * @param {string} root
+ * @param {string} real
+ */
+async function copiesOf(root, real) {
+  /** @type {Map<string, string>} */
+  const copies = new Map();
+  for (const { name, suffix } of ENCODINGS) {
+    try {
+      const copy = await realpath(real + suffix);
+      if (copy.startsWith(root + path.sep) && (await stat(copy)).isFile()) copies.set(name, copy);
+    } catch {
+      // No copy in this encoding.
+    }
+  }
+  return copies;
 }
 
 const MAX_CONNECTIONS = 256;
@@ -117,10 +182,16 @@ async function serveFile(root, request, response) {
   if (!real.startsWith(root + path.sep) || !info.isFile()) return sendText(response, 404, 'Not found');
 
   const type = MIME_TYPES.get(path.extname(real).toLowerCase()) ?? 'application/octet-stream';
-  const body = await readFile(real);
+  const copies = await copiesOf(root, real);
+  const encoding = chooseEncoding(request.headers['accept-encoding'], [...copies.keys()]);
+  // The tag is of the bytes sent, so each encoding has its own.
+  const body = await readFile(encoding ? /** @type {string} */ (copies.get(encoding)) : real);
   const etag = `"${createHash('sha256').update(body).digest('base64url').slice(0, 27)}"`;
   /** @type {Record<string, string | number>} */
   const headers = { 'Content-Type': type, ETag: etag };
+  // Caches must keep each encoding apart, on a 304 too.
+  if (copies.size > 0) headers.Vary = 'Accept-Encoding';
+  if (encoding) headers['Content-Encoding'] = encoding;
   if (noneMatchHits(request.headers['if-none-match'], etag)) return send(response, 304, headers);
   headers['Content-Length'] = body.length;
   send(response, 200, headers, request.method === 'HEAD' ? undefined : body);

@@ -21,6 +21,7 @@
 #include "engine/draw/draw_frame.h"
 #include "engine/draw/frame_driver.h"
 #include "engine/draw/frame_pacer.h"
+#include "engine/draw/sleep_rule.h"
 #include "engine/engine.h"
 #include "engine/shared_random.h"
 

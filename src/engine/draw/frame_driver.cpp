@@ -44,6 +44,7 @@ SleepDecision FrameDriver::DecideWake(bool sleepAllowed) {
   LoopQuiet quiet;
   quiet.sleepAllowed = sleepAllowed;
   quiet.taskWaiting = engine_.Scheduler().HasWaitingTasks();
+  quiet.timePaused = engine_.TimeScale() == 0.0f;
   quiet.inputPending = router_.Touches().Pending();
   quiet.sceneLoadPending = engine_.SceneLoadPending();
   // Asked for after this frame's picture was drawn (the presenter lost its pixels, say).

@@ -10,8 +10,11 @@ double HeldWriteRetrySeconds(double secondsHeld) {
 
 SleepDecision DecideSleep(const LoopQuiet& quiet) {
   SleepDecision awake{false, 0};
-  if (!quiet.sleepAllowed || quiet.taskWaiting || quiet.inputPending || quiet.sceneLoadPending ||
-      quiet.redrawRequested || quiet.unchangedFrames < kUnchangedFramesBeforeSleep) {
+  // A frozen task still gets the two unchanged frames below, so a step it takes once after
+  // freezing (a pop-in moving the turn on) has run before the loop sleeps.
+  const bool tasksMove = quiet.taskWaiting && !quiet.timePaused;
+  if (!quiet.sleepAllowed || tasksMove || quiet.inputPending || quiet.sceneLoadPending || quiet.redrawRequested ||
+      quiet.unchangedFrames < kUnchangedFramesBeforeSleep) {
     return awake;
   }
   std::optional<double> due = quiet.secondsUntilDue;

@@ -10,6 +10,9 @@ struct LoopQuiet {
   bool sleepAllowed = true;
   // A frame task waits for the next frame.
   bool taskWaiting = false;
+  // The time scale is zero (a panel over the board): frame tasks move things by the frame time
+  // only, so under it they step without changing anything and are no reason to run frames.
+  bool timePaused = false;
   // Input not yet given to a frame: a touch phase or a press in the queue, Escape, or a touch held.
   bool inputPending = false;
   bool sceneLoadPending = false;

@@ -51,6 +51,21 @@ class Slide final : public Component {
   }
 };
 
+// Slides its object to the right by the frame time in a frame task, as the board's slides do.
+class TimedSlide final : public Component {
+ protected:
+  void OnFirstFrame() override { Tasks().Start(Slide()); }
+
+ private:
+  FrameTask Slide() {
+    for (;;) {
+      const Vec3 at = Object().LocalPosition();
+      Object().SetLocalPosition({at.x + GetEngine().FrameTime() * 600.0f, at.y, at.z});
+      co_await NextFrame();
+    }
+  }
+};
+
 // Marks a settled point in each of the next `marks` frames, `perFrame` times a frame.
 class Settler final : public Component {
  public:
@@ -256,6 +271,19 @@ TEST_F(WebPlatformTest, FramesRunWhileSomethingMovesThenOnlyOnInput) {
   EXPECT_EQ(static_cast<Wake>(Frame().wake), Wake::OnInput);
   Queue(InputKind::Down, 10.0f, 10.0f);
   EXPECT_EQ(static_cast<Wake>(Frame().wake), Wake::NextFrame) << "a finger held down keeps frames coming";
+}
+
+TEST_F(WebPlatformTest, AFrozenSlideUnderAPausedTimeScaleAsksForNoFrameUntilInput) {
+  platform.GetEngine().Find("Tile")->Add<TimedSlide>();
+  EXPECT_EQ(FramesUntilQuiet(), -1) << "a slide that moves keeps frames coming";
+  platform.GetEngine().SetTimeScale(0.0f);
+  EXPECT_EQ(FramesUntilQuiet(), kUnchangedFramesBeforeSleep);
+  EXPECT_EQ(static_cast<Wake>(Frame().wake), Wake::OnInput);
+  Queue(InputKind::Down, 10.0f, 10.0f);
+  EXPECT_EQ(static_cast<Wake>(Frame().wake), Wake::NextFrame) << "input still wakes the frozen page";
+  Queue(InputKind::Up, 10.0f, 10.0f);
+  platform.GetEngine().SetTimeScale(1.0f);
+  EXPECT_EQ(FramesUntilQuiet(5), -1) << "the slide moves again";
 }
 
 TEST_F(WebPlatformTest, OnlyAChangedPictureIsHandedToThePageAndOnlyAroundTheChange) {

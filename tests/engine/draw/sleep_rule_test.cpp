@@ -54,6 +54,22 @@ INSTANTIATE_TEST_SUITE_P(
         SleepCase{"QuietWithNothingDueWaitsForAnEvent", Quiet(), true, -1},
         SleepCase{"ScriptedOrCountedRunsNeverSleep", With([](LoopQuiet& q) { q.sleepAllowed = false; }), false, 0},
         SleepCase{"AWaitingFrameTaskKeepsFramesComing", With([](LoopQuiet& q) { q.taskWaiting = true; }), false, 0},
+        SleepCase{"FrameTasksUnderAPausedTimeScaleAreNoMotion", With([](LoopQuiet& q) {
+                    q.taskWaiting = true;
+                    q.timePaused = true;
+                  }),
+                  true, -1},
+        SleepCase{"AFrozenTaskStillWaitsForTwoUnchangedFrames", With([](LoopQuiet& q) {
+                    q.taskWaiting = true;
+                    q.timePaused = true;
+                    q.unchangedFrames = kUnchangedFramesBeforeSleep - 1;
+                  }),
+                  false, 0},
+        SleepCase{"APausedTimeScaleDoesNotHideInput", With([](LoopQuiet& q) {
+                    q.timePaused = true;
+                    q.inputPending = true;
+                  }),
+                  false, 0},
         SleepCase{"InputNotYetGivenToAFrame", With([](LoopQuiet& q) { q.inputPending = true; }), false, 0},
         SleepCase{"ASceneLoadIsPending", With([](LoopQuiet& q) { q.sceneLoadPending = true; }), false, 0},
         SleepCase{"TheWindowAskedForARedraw", With([](LoopQuiet& q) { q.redrawRequested = true; }), false, 0},

@@ -2,6 +2,7 @@
 // build's writer made: what it clips to, clears, fills and writes, at the backing store's scale.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
+import { FaceCache } from '../../../web/host/face_cache.js';
 import { Painter } from '../../../web/host/painter.js';
 import { sampleList } from '../support/draw_list_samples.mjs';
 import { recordingCanvas } from '../support/host_fakes.mjs';
@@ -108,4 +109,47 @@ test('the canvas is asked for an opaque 2D context', () => {
   const { canvas } = recordingCanvas(10, 10);
   new Painter(canvas);
   assert.deepEqual(canvas.contextOptions, { alpha: false });
+});
+
+describe('faces painted again at the same place come from the face cache', () => {
+  async function twice(name) {
+    const { list } = await sampleList(name);
+    const { canvas, context } = recordingCanvas(list.width * 3, list.height * 3);
+    const surfaces = [];
+    const make = (width, height) => {
+      const inner = recordingCanvas(width, height).context;
+      const surface = { width, height, inner, getContext: () => inner };
+      surfaces.push(surface);
+      return surface;
+    };
+    const painter = new Painter(canvas, { faces: new FaceCache({ make }) });
+    painter.paint(list);
+    const first = context.calls.length;
+    painter.paint(list);
+    const second = context.calls.slice(first);
+    return { list, canvas, painter, context, surfaces, first: context.calls.slice(0, first), second };
+  }
+
+  test('the second painting copies opaque rounded rectangles and texts; translucent ones and plain rectangles are painted', async () => {
+    const { first, second, surfaces } = await twice('whole');
+    const names = (calls) => calls.map(([name]) => name).filter((name) => ['fillRect', 'roundRect', 'fillText', 'drawImage'].includes(name));
+    assert.equal(names(first).filter((name) => name === 'drawImage').length, 0, 'nothing is copied at first sight');
+    // Clear, the plain rectangle, the translucent rounded one and the half-side one (alpha 4)
+    // painted; the opaque texts copied; the empty text painted.
+    assert.deepEqual(names(second), ['fillRect', 'fillRect', 'roundRect', 'roundRect', 'drawImage', 'drawImage', 'drawImage', 'drawImage', 'fillText']);
+    assert.equal(surfaces.length, 4);
+    const [numberFace] = surfaces;
+    const calls = numberFace.inner.calls;
+    assert.deepEqual(calls.find(([name]) => name === 'fillText'), ['fillText', '2048', 270, 400 + (12 - 4) / 2], 'the text is painted at its own place');
+    assert.ok(calls.some((call) => call[0] === 'set' && call[1] === 'font' && /700 \d+px "Twofold Sans"/.test(call[2])));
+  });
+
+  test('another backing size lets go of every kept face', async () => {
+    const { list, canvas, painter } = await twice('whole');
+    assert.ok(painter.faces.kept.size > 0);
+    canvas.width = list.width * 2;
+    canvas.height = list.height * 2;
+    painter.paint(list);
+    assert.equal(painter.faces.kept.size, 0);
+  });
 });

@@ -14,9 +14,13 @@ function canvasOnPage(t) {
   const captured = [];
   const canvas = target({ setPointerCapture: (id) => captured.push(id) });
   const reactor = recordingReactor();
-  const heard = { wakes: 0, activations: 0 };
+  const heard = { wakes: 0, activations: 0, queuedBeforeActivation: [] };
   const screenWatch = { current: { left: 10, top: 20 } };
-  watchPointers(canvas, { reactor, screenWatch, wake: () => (heard.wakes += 1), onActivation: () => (heard.activations += 1) });
+  const onActivation = () => {
+    heard.activations += 1;
+    heard.queuedBeforeActivation.push(reactor.calls.length);
+  };
+  watchPointers(canvas, { reactor, screenWatch, wake: () => (heard.wakes += 1), onActivation });
   const pointer = (type, fields) => {
     // A finger on the screen has its main button down; one that has left has none.
     const buttons = type === 'pointerup' || type === 'pointercancel' ? 0 : 1;
@@ -35,6 +39,7 @@ test('a touch down, move and up reach the game in CSS pixels from the canvas\'s 
   assert.deepEqual(reactor.calls, [['queue', Input.DOWN, 1, 100, 200], ['queue', Input.MOVE, 1, 120, 205.5], ['queue', Input.UP, 1, 140, 210]]);
   assert.equal(heard.wakes, 3);
   assert.equal(heard.activations, 2, 'a touch down and up count as the player\'s activation');
+  assert.deepEqual(heard.queuedBeforeActivation, [1, 3], 'each after its input is queued (resuming sound holds up no touch)');
   assert.deepEqual(captured, [1], 'the canvas keeps the pointer when it leaves');
 });
 

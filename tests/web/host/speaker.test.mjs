@@ -1,10 +1,10 @@
 // The one sound channel on a stand-in of Web Audio that records what it is asked: nothing before
 // the first touch, clips made into buffers once, a new clip cutting off the last, mute on the
-// channel's gain, and the context suspended while the page is hidden.
+// channel's gain, and the context suspended while the page is hidden and after two quiet seconds.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { Speaker } from '../../../web/host/speaker.js';
-import { event, target, withGlobals } from '../support/host_fakes.mjs';
+import { QUIET_MS, Speaker } from '../../../web/host/speaker.js';
+import { event, target, timers, withGlobals } from '../support/host_fakes.mjs';
 
 function audio(t) {
   const document = target({ visibilityState: 'visible' });
@@ -22,7 +22,7 @@ function audio(t) {
     }
     createBuffer(channels, length, rate) {
       const data = new Float32Array(length);
-      const buffer = { channels, length, rate, getChannelData: () => data, data };
+      const buffer = { channels, length, rate, duration: length / rate, getChannelData: () => data, data };
       made.buffers.push(buffer);
       return buffer;
     }
@@ -40,8 +40,9 @@ function audio(t) {
       this.state = 'suspended';
     }
   }
-  withGlobals(t, { document, AudioContext });
-  return { document, made, speaker: new Speaker() };
+  const clock = timers();
+  withGlobals(t, { document, AudioContext, setTimeout: clock.setTimeout, clearTimeout: clock.clearTimeout });
+  return { document, made, clock, speaker: new Speaker() };
 }
 
 test('before the first touch nothing plays and no audio context is made; the mute is kept for later', (t) => {
@@ -107,4 +108,43 @@ test('hidden, the context is suspended; shown again, resumed; a touch while hidd
   document.visibilityState = 'visible';
   document.dispatchEvent(event('visibilitychange'));
   assert.deepEqual(context.calls, ['resume', 'suspend', 'resume']);
+});
+
+test('two quiet seconds after a touch or after a clip ends, the context is suspended; the next touch resumes it', (t) => {
+  const { made, clock, speaker } = audio(t);
+  speaker.keep(1, new Int16Array(8000), 8000);
+  speaker.unlock();
+  const [context] = made.contexts;
+  clock.advance(QUIET_MS - 1);
+  assert.deepEqual(context.calls, ['resume'], 'a touch without a clip keeps it running a while');
+  clock.advance(1);
+  assert.deepEqual(context.calls, ['resume', 'suspend']);
+  assert.deepEqual(clock.pending, [], 'nothing is left to run while it rests');
+
+  speaker.unlock();
+  assert.equal(context.state, 'running', 'resumed in the touch, before any clip');
+  speaker.play(1, false);
+  clock.advance(1000 + QUIET_MS - 1);
+  assert.equal(context.state, 'running', 'the one-second clip and the quiet after it');
+  clock.advance(1);
+  assert.equal(context.state, 'suspended');
+});
+
+test('a touch while a clip plays leaves the clip\'s quiet time; a suspended or hidden context is not suspended again', (t) => {
+  const { document, made, clock, speaker } = audio(t);
+  speaker.keep(1, new Int16Array(8000), 8000);
+  speaker.unlock();
+  speaker.play(1, false);
+  clock.advance(500);
+  speaker.unlock();
+  clock.advance(QUIET_MS);
+  assert.equal(made.contexts[0].state, 'running', 'the clip plays on');
+  document.visibilityState = 'hidden';
+  document.dispatchEvent(event('visibilitychange'));
+  clock.advance(10 * QUIET_MS);
+  assert.deepEqual(made.contexts[0].calls, ['resume', 'suspend']);
+  document.visibilityState = 'visible';
+  document.dispatchEvent(event('visibilitychange'));
+  clock.advance(QUIET_MS);
+  assert.deepEqual(made.contexts[0].calls, ['resume', 'suspend', 'resume', 'suspend'], 'shown again, it rests after the quiet too');
 });

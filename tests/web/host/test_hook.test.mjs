@@ -4,13 +4,15 @@ import { test } from 'node:test';
 import { exposeTestHook } from '../../../web/host/test_hook.js';
 import { recordingReactor } from '../support/host_fakes.mjs';
 
-test('the hook answers the board, the frames run so far, the sound channel, and hands in an unknown input', (t) => {
+test('the hook answers the board, the frames run so far, the sound channel, switches the face cache, redraws, and hands in an unknown input', (t) => {
   t.after(() => delete globalThis.twofoldTest);
   const reactor = recordingReactor();
   let wakes = 0;
   const counts = { frames: 3 };
   const speaker = { context: null, plays: 0, muted: false };
-  exposeTestHook(reactor, { wake: () => (wakes += 1) }, counts, speaker);
+  const switched = [];
+  const painter = { faces: { copies: 7, enable: (on) => switched.push(on) } };
+  exposeTestHook(reactor, { wake: () => (wakes += 1) }, counts, speaker, painter);
   const hook = globalThis.twofoldTest;
 
   hook.board();
@@ -25,4 +27,11 @@ test('the hook answers the board, the frames run so far, the sound channel, and 
   hook.queueUnknownInput();
   assert.deepEqual(reactor.calls.at(-1), ['queue', 255]);
   assert.equal(wakes, 1);
+  hook.faces(false);
+  hook.faces(true);
+  assert.deepEqual(switched, [false, true]);
+  assert.equal(hook.faceCopies(), 7);
+  hook.redraw();
+  assert.deepEqual(reactor.calls.at(-1), ['redraw']);
+  assert.equal(wakes, 2, 'a redraw wakes the loop for its frame');
 });
