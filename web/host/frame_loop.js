@@ -19,6 +19,11 @@ export class FrameLoop {
     if (this.requested === 0) this.requested = requestAnimationFrame(this.tick);
   }
 
+  // Whether a frame is due: false while the game sleeps until input or a wait.
+  frameDue() {
+    return this.requested !== 0;
+  }
+
   onFrame(now) {
     this.requested = 0;
     const result = this.runFrame(now);

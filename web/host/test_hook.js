@@ -1,12 +1,14 @@
 // Only with ?test: what the page's tests may ask of the game. `board()` is the game's board report
-// (app/web/board_report.h); `frames()` counts the frames run; `sound()` is the state of the sound
-// channel ('none' before the first touch, else the audio context's) and the clips it has played;
-// `queueUnknownInput()` hands the game an input record of no known kind, which the game refuses by
-// stopping (the page then shows its fatal message).
+// (app/web/board_report.h); `frames()` counts the frames run and `frameDue()` says whether the
+// next one is asked for; `sound()` is the state of the sound channel ('none' before the first
+// touch, else the audio context's) and the clips it has played; `queueUnknownInput()` hands the
+// game an input record of no known kind, which the game refuses by stopping (the page then shows
+// its fatal message).
 export function exposeTestHook(reactor, loop, counts, speaker) {
   globalThis.twofoldTest = {
     board: () => reactor.boardReport(),
     frames: () => counts.frames,
+    frameDue: () => loop.frameDue(),
     sound: () => ({ state: speaker.context?.state ?? 'none', plays: speaker.plays, muted: speaker.muted }),
     queueUnknownInput() {
       reactor.queue(255);
