@@ -31,7 +31,6 @@ export async function menuTapAndStrokes({ page, touch }, game) {
   }
   const script = ['frame', 'press GamePlayer4x4', 'frame', 'settle', 'print'];
   for (const [dx, dy] of strokes) script.push(`swipe ${strokeName(dx, dy)}`, 'settle', 'print');
-  if (process.env.DEBUG_BOARDS) console.log(JSON.stringify({ boards, cli: commandLineBoards(script, 11) }));
   assert.deepEqual(boards, commandLineBoards(script, 11));
 }
 
