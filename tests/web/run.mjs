@@ -31,7 +31,11 @@ const files = (named.length > 0 ? named : testFiles(HERE)).sort((a, b) => {
   return rank(a) - rank(b) || a.localeCompare(b);
 });
 
-const stream = run({ files, concurrency: Math.max(os.availableParallelism() - 1, FIRST.length + 1) });
+// A file that hangs (a page waiting for a worker that never comes) fails instead of holding up
+// the whole command; the longest takes about a minute and a half on two cores.
+const FILE_TIMEOUT_MS = 10 * 60 * 1000;
+
+const stream = run({ files, concurrency: Math.max(os.availableParallelism() - 1, FIRST.length + 1), timeout: FILE_TIMEOUT_MS });
 stream.on('test:fail', () => {
   process.exitCode = 1;
 });

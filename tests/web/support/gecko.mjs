@@ -26,10 +26,14 @@ const PREFS = {
   'network.proxy.socks_remote_dns': true,
   'network.dns.disablePrefetch': true,
   'network.trr.mode': 5,
+  // The browser's own remote settings would look their host up even so.
+  'services.settings.server': `http://${NOWHERE.host}:${NOWHERE.port}/`,
 };
 
 export function launchGecko() {
-  return puppeteer.launch({ browser: 'firefox', executablePath: FIREFOX, extraPrefsFirefox: PREFS });
+  // A release build takes another remote settings server only with this set.
+  const env = { ...process.env, MOZ_REMOTE_SETTINGS_DEVTOOLS: '1' };
+  return puppeteer.launch({ browser: 'firefox', executablePath: FIREFOX, extraPrefsFirefox: PREFS, env });
 }
 
 // The calls of a test page that tests/web/support/game.mjs makes, on a puppeteer page.
