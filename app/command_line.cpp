@@ -102,6 +102,8 @@ const Flag kFlags[] = {
        return {};
      }},
     {"--seed", "N", SetSeed},
+    {"--restore", "FILE", SetText<&CommandLineOptions::restorePath>},
+    {"--save-run", "FILE", SetText<&CommandLineOptions::saveRunPath>},
 };
 
 // The flag named by `name`: its full name, or -h for --help.
@@ -177,6 +179,8 @@ std::string UsageText() {
          "  --headless            run without a window, driven by a scenario script\n"
          "  --prefs PATH          keep best scores in the store at PATH (default: the player's data\n"
          "                        folder in a window, memory with --headless)\n"
+         "  --restore FILE        start from the run kept in FILE (see --save-run), not at the menu\n"
+         "  --save-run FILE       keep the run in FILE, written anew at every settled point\n"
          "  --seed N              seed the shared random generator\n"
          "  --verbose             print the game's development log lines (game-over checks)\n"
          "  AD IDENTIFIERS: --ad-app-id ID, --ad-banner-unit ID, --ad-interstitial-unit ID\n"

@@ -32,6 +32,9 @@ struct CommandLineOptions {
   std::optional<std::string> adAppId;
   std::optional<std::string> adBannerUnit;
   std::optional<std::string> adInterstitialUnit;
+  // Start from the run kept in this file; keep the run in this file at every settled point.
+  std::optional<std::string> restorePath;
+  std::optional<std::string> saveRunPath;
 };
 
 struct CommandLineParse {

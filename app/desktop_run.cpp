@@ -5,12 +5,13 @@
 #include <string>
 
 #include "assets/game_assets.h"
-#include "platform/prefs/open_preferences.h"
-#include "platform/sdl/desktop_platform.h"
-#include "platform/sdl/preferences_path.h"
+#include "backends/sdl/desktop_platform.h"
+#include "backends/sdl/preferences_path.h"
+#include "backends/sqlite_store/open_preferences.h"
 #include "run_common.h"
 #include "scenario/board_commands.h"
 #include "scenario/menu_commands.h"
+#include "scenario/run_commands.h"
 #include "scenario/window/sdl_script_host.h"
 
 namespace twofold {
@@ -62,12 +63,14 @@ std::unique_ptr<Preferences> OpenDesktopPreferences(const CommandLineOptions& op
 
 int RunDesktop(const CommandLineOptions& options) {
   MenuScript menu;
+  SnapshotScript run;
   std::optional<Script> script;
   if (!options.scriptPath.empty()) {
     CommandTable commands;
     AddBoardCommands(commands);
     // `status` works in a window too; `trace` and `ads` need the headless recordings and say so.
     menu.AddCommands(commands);
+    run.AddCommands(commands);
     commands.Add("screenshot", Screenshot);
     commands.Add("close-ad", CloseAd);
     script = LoadScript(options.scriptPath, commands);
@@ -89,7 +92,8 @@ int RunDesktop(const CommandLineOptions& options) {
   // The log lines are the developers'; a player's terminal stays clean unless asked.
   if (!options.verbose) platform->Log().SetListener([](std::string_view) {});
   RegisterGameAssets(platform->GetEngine(), AdSettingsFrom(options));
-  platform->GetEngine().LoadScene(kFirstScene);
+  KeepRunIfAsked(platform->GetEngine(), options);
+  StartRun(platform->GetEngine(), options);
 
   if (script) {
     SdlScriptHost host(*platform);

@@ -5,13 +5,14 @@
 #include <string>
 
 #include "assets/game_assets.h"
+#include "backends/headless/headless_platform.h"
+#include "backends/headless/memory_preferences.h"
 #include "open_store.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/headless/memory_preferences.h"
 #include "run_common.h"
 #include "scenario/board_commands.h"
 #include "scenario/headless_host.h"
 #include "scenario/menu_commands.h"
+#include "scenario/run_commands.h"
 #include "scenario/script.h"
 
 namespace twofold {
@@ -21,6 +22,8 @@ int RunHeadlessScript(const CommandLineOptions& options) {
   AddBoardCommands(commands);
   MenuScript menu;
   menu.AddCommands(commands);
+  SnapshotScript run;
+  run.AddCommands(commands);
   std::optional<Script> script = LoadScript(options.scriptPath, commands);
   if (!script) return 2;
 
@@ -33,7 +36,8 @@ int RunHeadlessScript(const CommandLineOptions& options) {
   HeadlessPlatform platform(*prefs, options.seed);
   menu.Attach(platform, options.offline);
   RegisterGameAssets(platform.GetEngine(), AdSettingsFrom(options));
-  platform.GetEngine().LoadScene(kFirstScene);
+  KeepRunIfAsked(platform.GetEngine(), options);
+  StartRun(platform.GetEngine(), options);
 
   HeadlessHost host(platform);
   return RunScriptOn(host, *script);

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/preferences.h"
+#include "engine/services/preferences.h"
 
 namespace twofold {
 

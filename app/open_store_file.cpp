@@ -1,6 +1,6 @@
+#include "backends/sqlite_store/message_sink.h"
+#include "backends/text_store/open_file_preferences.h"
 #include "open_store.h"
-#include "platform/file_prefs/open_file_preferences.h"
-#include "platform/prefs/message_sink.h"
 
 namespace twofold {
 

@@ -1,5 +1,5 @@
+#include "backends/sqlite_store/open_preferences.h"
 #include "open_store.h"
-#include "platform/prefs/open_preferences.h"
 
 namespace twofold {
 

@@ -5,8 +5,11 @@
 #include <cstring>
 
 #include "assets/game_assets.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/headless/memory_preferences.h"
+#include "backends/headless/headless_platform.h"
+#include "backends/headless/memory_preferences.h"
+#include "backends/text_store/text_file.h"
+#include "boardscene/saved_run.h"
+#include "engine/run_snapshot.h"
 
 namespace twofold {
 
@@ -16,7 +19,8 @@ namespace {
 // /dev/zero or a wrong file stops at once instead of filling the memory.
 constexpr size_t kLargestScript = 1024 * 1024;
 
-bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
+// Reads at most `limit` bytes, and one more to tell a larger file; `error` says why it failed.
+bool ReadSmallFile(const std::string& path, size_t limit, std::string& text, std::string& error) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
     error = std::strerror(errno);
@@ -24,7 +28,7 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string& err
   }
   char buffer[4096];
   size_t count;
-  while (text.size() <= kLargestScript && (count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+  while (text.size() <= limit && (count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
     text.append(buffer, count);
   }
   const bool failed = std::ferror(file) != 0;
@@ -33,6 +37,11 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string& err
     error = "read error";
     return false;
   }
+  return true;
+}
+
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
+  if (!ReadSmallFile(path, kLargestScript, text, error)) return false;
   if (text.size() > kLargestScript) {
     error = "it is larger than the limit of 1 MiB for a script";
     return false;
@@ -79,6 +88,42 @@ AdSettings AdSettingsFrom(const CommandLineOptions& options) {
   if (options.adBannerUnit) settings.bannerUnit = *options.adBannerUnit;
   if (options.adInterstitialUnit) settings.interstitialUnit = *options.adInterstitialUnit;
   return settings;
+}
+
+void StartRun(Engine& engine, const CommandLineOptions& options) {
+  if (!options.restorePath) {
+    engine.LoadScene(kFirstScene);
+    return;
+  }
+  const std::string& path = *options.restorePath;
+  auto tell = [&path](std::string_view why) {
+    std::fprintf(stderr, "twofold: the run kept in %s cannot be used (%.*s); the game starts at the menu\n",
+                 path.c_str(), static_cast<int>(why.size()), why.data());
+  };
+  std::string text;
+  std::string error;
+  // One byte past the largest snapshot is enough for the reader to refuse a longer file.
+  if (!ReadSmallFile(path, kLargestRunSnapshot, text, error)) {
+    tell(error);
+    engine.LoadScene(kFirstScene);
+    return;
+  }
+  ResumeRunOrStartAtMenu(engine, text, tell);
+}
+
+void KeepRunIfAsked(Engine& engine, const CommandLineOptions& options) {
+  if (!options.saveRunPath) return;
+  engine.SetSettledPointListener([&engine, path = *options.saveRunPath, told = false]() mutable {
+    std::string problem;
+    std::optional<std::string> text = WriteRunSnapshot(engine, &problem);
+    if (text && ReplaceWholeFile(path, *text, problem)) return;
+    if (told) return;
+    told = true;
+    std::fprintf(stderr,
+                 "twofold: the run cannot be kept in %s (%s); the game goes on and tries again at the next "
+                 "settled point\n",
+                 path.c_str(), problem.c_str());
+  });
 }
 
 int RunScriptOn(ScriptHost& host, const Script& script) {

@@ -6,6 +6,7 @@
 
 #include "ads/ad_manager.h"
 #include "command_line.h"
+#include "engine/engine.h"
 #include "scenario/script.h"
 
 namespace twofold {
@@ -22,5 +23,13 @@ void PrintLine(std::string_view line);
 // run, after the failure's message on stderr.
 int RunScriptOn(ScriptHost& host, const Script& script);
 AdSettings AdSettingsFrom(const CommandLineOptions& options);
+
+// Starts the run of a game whose assets are registered: from the run kept in the --restore file
+// (after one message on stderr, at the menu, when it cannot be used), otherwise at the first scene.
+void StartRun(Engine& engine, const CommandLineOptions& options);
+// With --save-run, writes the run's snapshot to its file after every frame that reached a settled
+// point, replacing the file whole; a write that fails is said once on stderr and tried again at
+// the next settled point.
+void KeepRunIfAsked(Engine& engine, const CommandLineOptions& options);
 
 }  // namespace twofold

@@ -9,9 +9,9 @@
 #include <random>
 
 #include "assets/board_scenes.h"
+#include "backends/headless/headless_platform.h"
+#include "backends/headless/memory_preferences.h"
 #include "fixtures/board_fixtures.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/headless/memory_preferences.h"
 
 namespace twofold {
 namespace {

@@ -25,7 +25,7 @@ clock="$build/bench/libfirst_present_clock.so"
 scratch="$(mktemp -d)"
 xvfb_pid=""
 cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -110,7 +110,7 @@ idle_share() {
   sleep 10
   after="$(cpu_ns "$1")" all_after="$(wakeups "$1" .)" audio_after="$(wakeups "$1" '^SDLAudio')"
   awk -v d="$((after - before))" 'BEGIN {printf "%.3f%% of one core (goal < 0.1%%)", d / 1e9 / 10 * 100}'
-  printf ", %s thread(s): %s, wake-ups %s/s, of them audio %s/s" "$(ls /proc/"$1"/task | wc -l)" \
+  printf ", %s thread(s): %s, wake-ups %s/s, of them audio %s/s" "$(find /proc/"$1"/task -mindepth 1 -maxdepth 1 | wc -l)" \
     "$(cat /proc/"$1"/task/*/comm | sort | uniq -c | awk '{printf "%s%s x%d", (NR > 1 ? ", " : ""), $2, $1}')" \
     "$(awk -v w="$((all_after - all_before))" 'BEGIN {printf "%.1f", w / 10}')" \
     "$(awk -v w="$((audio_after - audio_before))" 'BEGIN {printf "%.1f", w / 10}')"

@@ -15,10 +15,10 @@
 #include <string>
 
 #include "assets/game_assets.h"
+#include "backends/sdl/desktop_platform.h"
+#include "backends/sqlite_store/open_preferences.h"
 #include "board/board.h"
 #include "fixtures/board_fixtures.h"
-#include "platform/prefs/open_preferences.h"
-#include "platform/sdl/desktop_platform.h"
 
 namespace twofold {
 namespace {

@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include "platform/engine.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/headless/memory_preferences.h"
+#include "backends/headless/headless_platform.h"
+#include "backends/headless/memory_preferences.h"
+#include "engine/engine.h"
 
 namespace twofold {
 namespace {

@@ -10,7 +10,7 @@
 
 #include <cstdio>
 
-#include "platform/sdl/cpu_gl.h"
+#include "backends/sdl/cpu_gl.h"
 
 namespace {
 

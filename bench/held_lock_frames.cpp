@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "assets/board_scenes.h"
+#include "backends/headless/headless_platform.h"
+#include "backends/sqlite_store/open_preferences.h"
 #include "fixtures/board_fixtures.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/prefs/open_preferences.h"
 
 namespace twofold {
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/prefs/open_preferences.h"
+#include "backends/sqlite_store/open_preferences.h"
 
 namespace twofold {
 namespace {

@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
-# Checks the formatting, builds the WebAssembly build (scripts/wasm.sh), builds Twofold with
-# AddressSanitizer and UndefinedBehaviorSanitizer (the debug-sanitizers preset of
-# CMakePresets.json), runs clang-tidy over src/ and app/, then every test (the scenario scripts
-# also with the WebAssembly program under node), the unit tests inside WebAssembly, then the site's
-# tests in node and in Chromium.
+# Checks the formatting and the shell scripts (shellcheck), builds the WebAssembly build
+# (scripts/wasm.sh), builds Twofold with AddressSanitizer and UndefinedBehaviorSanitizer (the
+# debug-sanitizers preset of CMakePresets.json), runs clang-tidy over src/ and app/, then every test
+# (the scenario scripts also with the WebAssembly program under node), the unit tests inside
+# WebAssembly, then the site's checks (ESLint, the type check) and tests in node and in Chromium.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
 "$root/scripts/install_deps.sh" cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
   libsqlite3-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-dejavu-core \
   clang-format-14 clang-tidy-14 python3 nodejs librsvg2-bin desktop-file-utils appstream groff-base xvfb \
-  xdotool x11-utils x11-apps
+  xdotool x11-utils x11-apps shellcheck
 
 build="${TWOFOLD_TEST_BUILD_DIR:-$root/build/test}"
-jobs="$(nproc)"
+jobs="${TWOFOLD_JOBS:-$(nproc)}"
 "$root/scripts/check_format.sh" -j "$jobs"
+"$root/scripts/check_shell.sh"
 
 web="${TWOFOLD_WEB_DIR:-$root/build/web}"
 wasm="${TWOFOLD_WASM_BUILD_DIR:-$root/build/wasm}"

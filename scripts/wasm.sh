@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game for WebAssembly (wasm32-wasi) with Debian's clang and wasi-libc, then puts the
-# modules and the node runner into build/web/: `node build/web/twofold-cli.mjs --headless --script
-# FILE ...` plays a script as `twofold --headless` does. Installs the toolchain when it is missing.
+# modules and the node runner into build/web/ (and the tests' draw-list samples module into
+# build/web/test-modules/): `node build/web/twofold-cli.mjs --headless --script FILE ...` plays a
+# script as `twofold --headless` does. Installs the toolchain when it is missing.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 

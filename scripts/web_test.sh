@@ -16,6 +16,7 @@ if ! cmp -s "$root/package-lock.json" "$root/node_modules/.twofold-installed-loc
   cp "$root/package-lock.json" "$root/node_modules/.twofold-installed-lock"
 fi
 
+"$root/scripts/check_js.sh"
 "$root/web/tools/make_font.sh" "$root/build/web/font"
 "$root/web/tools/make_icons.sh" "$root/build/web/icons"
 cd "$root"

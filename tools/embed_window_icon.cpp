@@ -13,7 +13,7 @@ bool WriteSource(const SDL_Surface& rgba, const char* path) {
   if (out == nullptr) return false;
   std::fprintf(out,
                "// Made at build time by embed_window_icon from the game's icon.\n"
-               "#include \"platform/sdl/window_icon.h\"\n\n"
+               "#include \"backends/sdl/window_icon.h\"\n\n"
                "namespace twofold {\n\n"
                "const int kWindowIconSide = %d;\n"
                "const unsigned char kWindowIconPixels[] = {\n",

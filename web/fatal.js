@@ -1,5 +1,7 @@
+// @ts-check
 // Replaces the game with a short message and a reload button, so a fault in the WebAssembly module
 // never leaves a frozen canvas. The details go to the console, not to the player.
+/** @param {string} message */
 export function showFatal(message) {
   console.error(`twofold: the game stopped: ${message}`);
   if (document.getElementById('fatal')) return;

@@ -1,3 +1,4 @@
+// @ts-check
 // Runs only in browsers that cannot load JavaScript modules, so they say why nothing plays.
 (function () {
   var notice = document.getElementById('unsupported');

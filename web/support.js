@@ -1,3 +1,4 @@
+// @ts-check
 // Whether this browser can run the game. When it cannot, the page says so in one sentence instead
 // of failing halfway; the host calls this before starting anything.
 export function browserSupported() {

@@ -1,3 +1,4 @@
+// @ts-check
 // Registers the service worker that keeps the site for offline play. Browsers allow workers only
 // in a secure context (HTTPS or loopback); elsewhere the game plays without offline play.
 function register() {

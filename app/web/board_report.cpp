@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "board/tile.h"
+#include "engine/draw/hit_test.h"
 #include "fixtures/board_fixtures.h"
-#include "platform/draw/hit_test.h"
 #include "sound/sounds.h"
 
 namespace twofold {

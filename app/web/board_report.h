@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/web/web_platform.h"
+#include "backends/web/web_platform.h"
 
 namespace twofold {
 

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "assets/game_assets.h"
+#include "backends/web/imported_page.h"
+#include "backends/web/web_platform.h"
 #include "board_report.h"
-#include "platform/check.h"
-#include "platform/web/imported_page.h"
-#include "platform/web/web_platform.h"
+#include "engine/check.h"
 
 #define TWOFOLD_PAGE_EXPORT(name) __attribute__((export_name(#name)))
 

@@ -1,7 +1,7 @@
 #include "ads/ad_manager.h"
 
-#include "platform/check.h"
-#include "platform/engine.h"
+#include "engine/check.h"
+#include "engine/engine.h"
 
 namespace twofold {
 
@@ -31,6 +31,11 @@ void AdmobManager::OnCreate() {
 }
 
 void AdmobManager::OnFirstFrame() {
+  if (!started_) Start();
+}
+
+void AdmobManager::Start() {
+  started_ = true;
   GetEngine().Ads().Initialise(idApp);
   LoadFullAdmob();
   LoadBannerAdmod();

@@ -1,13 +1,24 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/services.h"
+#include "engine/component.h"
+#include "engine/ref.h"
+#include "engine/run_snapshot.h"
+#include "engine/services/advertising.h"
 
 namespace twofold {
+
+// The ad manager's part of a run's snapshot (ad_snapshot.cpp): whether it had started the network.
+// The ads themselves are the network's and are not kept: a run restored in a new process starts
+// the network afresh, at the restore. A manager that has started is never started again in its run.
+inline constexpr std::string_view kAdSection = "ads";
+struct AdSnapshot {
+  bool started = false;  // the manager had initialised the network and placed its banner
+};
 
 // The three identifiers of the ad network; none is a secret. Defaults in one place, overridable
 // from the command line.
@@ -39,9 +50,21 @@ class AdmobManager final : public Component {
   void LoadBannerAdmod();
   void ShowFullAdmod();
 
+  // Initialised the network and placed the banner: at its first frame, or at a restore.
+  bool Started() const { return started_; }
+  AdSnapshot TakeSnapshot() const { return {started_}; }
+  // Starts the network now when the snapshot's run had and this manager has not yet.
+  void RestoreSnapshot(const AdSnapshot& snapshot);
+  static void PutSection(const AdSnapshot& snapshot, SnapshotSection& section);
+  static std::optional<AdSnapshot> ReadSection(const SnapshotSection& section, std::string* why);
+
  protected:
   void OnCreate() override;
   void OnFirstFrame() override;
+
+ private:
+  void Start();
+  bool started_ = false;
 };
 
 // The ad chance of a board's home and reset panels: a draw of 1 from [1, 5) on the shared generator

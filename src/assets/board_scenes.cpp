@@ -18,13 +18,16 @@
 #include "board/board_variant.h"
 #include "boardscene/game_over_look.h"
 #include "boardscene/grids.h"
-#include "platform/layout.h"
+#include "engine/layout.h"
 
 namespace twofold {
 
 namespace {
 
 using Operation = void (BoardController::*)();
+
+// The centre of the top bar's button `index` from the left.
+float ButtonX(int index) { return theme::kFirstSmallButtonX + theme::kSmallButtonSpacing * static_cast<float>(index); }
 
 void BuildBoardBackground(Engine& engine, const BoardVariant& variant) {
   const float width = static_cast<float>(variant.gridWidth);
@@ -33,7 +36,8 @@ void BuildBoardBackground(Engine& engine, const BoardVariant& variant) {
   const Vec2 size{width + 2.0f * theme::kBoardMargin, height + 2.0f * theme::kBoardMargin};
 
   SceneObject& root = engine.CreateObject("BoardBackground");
-  root.Add<WorldView>(center, size, theme::kBoardAreaCenter, theme::kBoardAreaSize, theme::kClear);
+  // Right below the top bar, so what room a tall screen leaves lies in one place, above the banner.
+  root.Add<WorldView>(center, size, theme::kBoardAreaCenter, theme::kBoardAreaSize, theme::kClear).keep = Anchor::Top;
   AddBox(root, "BoardFace", center, size, theme::kBoardBackground, theme::kBoardCorner);
   for (int x = 0; x < variant.gridWidth; ++x) {
     for (int y = 0; y < variant.gridHeight; ++y) {
@@ -69,6 +73,9 @@ struct PanelLook {
   float titleOffset = theme::kCardTitleOffset;
   float titleFont = theme::kCardTitleFont;
   float buttonsOffset = theme::kCardButtonsOffset;
+  float buttonSpacing = theme::kCardButtonSpacing;  // between the two choices' centres
+  Vec2 buttonSize = theme::kCardButtonSize;
+  float buttonFont = theme::kButtonFont;
 };
 
 struct BuiltPanel {
@@ -86,19 +93,20 @@ BuiltPanel BuildPanel(SceneObject& canvas, BoardController& controller, std::str
   AddBox(panel, "Backdrop", canvasSize * 0.5f, canvasSize, look.backdrop, 0.0f);
   SceneObject& card = AddBox(panel, "Card", look.cardCenter, look.cardSize, theme::kCard, theme::kCardCorner);
   AddLabel(card, "Title", {0.0f, look.titleOffset}, std::move(title), look.titleFont, theme::kCardTitle);
-  const float half = theme::kCardButtonSpacing / 2.0f;
+  const float half = look.buttonSpacing / 2.0f;
   const float y = look.buttonsOffset;
-  AddButton(card, confirm.name, confirm.operation, HandlerOf(controller, confirm.handler), {-half, y},
-            theme::kCardButtonSize, theme::kConfirmButton, confirm.caption);
-  AddButton(card, decline.name, decline.operation, HandlerOf(controller, decline.handler), {half, y},
-            theme::kCardButtonSize, theme::kDeclineButton, decline.caption);
+  AddButton(card, confirm.name, confirm.operation, HandlerOf(controller, confirm.handler), {-half, y}, look.buttonSize,
+            theme::kConfirmButton, confirm.caption, look.buttonFont);
+  AddButton(card, decline.name, decline.operation, HandlerOf(controller, decline.handler), {half, y}, look.buttonSize,
+            theme::kDeclineButton, decline.caption, look.buttonFont);
   panel.SetActive(false);
   return {&panel, &card};
 }
 
 // The game-over panel leaves the final board in view: its card lies over the top bar, however
 // tall the screen, shows the final score and a new best, and fades in once the last tile has
-// popped in.
+// popped in. Since it covers the top bar's Home, it has a Home of its own between its two
+// choices, which opens the home panel as the top bar's does.
 void BuildGameOverPanel(SceneObject& canvas, BoardController& controller) {
   PanelLook look;
   look.backdrop = theme::kGameOverBackdrop;
@@ -107,10 +115,16 @@ void BuildGameOverPanel(SceneObject& canvas, BoardController& controller) {
   look.titleOffset = theme::kGameOverTitleOffset;
   look.titleFont = theme::kGameOverTitleFont;
   look.buttonsOffset = theme::kGameOverButtonsOffset;
+  look.buttonSpacing = 2.0f * theme::kGameOverButtonSpacing;
+  look.buttonSize = theme::kGameOverButtonSize;
+  look.buttonFont = theme::kGameOverButtonFont;
   const BuiltPanel built = BuildPanel(canvas, controller, "GameOverPanel", "No moves left",
                                       {"PlayAgainButton", "_PlayAgain", &BoardController::_PlayAgain, "Play again"},
                                       {"UndoLastButton", "_CheckUndo", &BoardController::_CheckUndo, "Undo"}, look);
   built.card->Add<CanvasAnchor>(Anchor::Top);
+  AddButton(*built.card, "GameOverHomeButton", "_SetHome", HandlerOf(controller, &BoardController::_SetHome),
+            {0.0f, theme::kGameOverButtonsOffset}, theme::kGameOverButtonSize, theme::kDeclineButton, "Home",
+            theme::kGameOverButtonFont);
   TextLabel& score = AddLabel(*built.card, "FinalScore", {0.0f, theme::kFinalScoreOffset}, "Score 0",
                               theme::kFinalScoreFont, theme::kCardTitle);
   SceneObject& newBest =
@@ -138,21 +152,21 @@ void BuildTopBar(SceneObject& canvas, BoardController& controller) {
   const float y = theme::kButtonRowY;
   const Vec2 size = theme::kSmallButtonSize;
   const float font = theme::kSmallButtonFont;
-  AddButton(bar, "HomeButton", "_SetHome", HandlerOf(controller, &BoardController::_SetHome), {90.0f, y}, size,
+  AddButton(bar, "HomeButton", "_SetHome", HandlerOf(controller, &BoardController::_SetHome), {ButtonX(0), y}, size,
             theme::kButton, "Home", font);
-  AddButton(bar, "ResetButton", "_SetReset", HandlerOf(controller, &BoardController::_SetReset), {210.0f, y}, size,
+  AddButton(bar, "ResetButton", "_SetReset", HandlerOf(controller, &BoardController::_SetReset), {ButtonX(1), y}, size,
             theme::kButton, "Restart", font);
-  AddButton(bar, "UndoButton", "_CheckUndo", HandlerOf(controller, &BoardController::_CheckUndo), {330.0f, y}, size,
+  AddButton(bar, "UndoButton", "_CheckUndo", HandlerOf(controller, &BoardController::_CheckUndo), {ButtonX(2), y}, size,
             theme::kButton, "Undo", font);
   // The two halves of the sound toggle share a place and both start hidden; the controller shows
   // the one that matches the sound setting before its first frame. Each caption says what a press
   // does, as on the menu.
   SceneObject& soundOff =
       AddButton(bar, "ButtonOffSound", "_StopSoundAll", HandlerOf(controller, &BoardController::_StopSoundAll),
-                {450.0f, y}, size, theme::kButton, "Mute", font);
+                {ButtonX(3), y}, size, theme::kButton, "Mute", font);
   SceneObject& soundOn =
       AddButton(bar, "ButtonOnSound", "_PlaySoundAll", HandlerOf(controller, &BoardController::_PlaySoundAll),
-                {450.0f, y}, size, theme::kButton, "Unmute", font);
+                {ButtonX(3), y}, size, theme::kButton, "Unmute", font);
   soundOff.SetActive(false);
   soundOn.SetActive(false);
   controller.buttonOffSound = soundOff.Self();

@@ -8,10 +8,10 @@
 #include "assets/sound_clips.h"
 #include "assets/theme.h"
 #include "assets/ui_parts.h"
+#include "engine/audio_player.h"
+#include "engine/layout.h"
 #include "menu/menu_bests.h"
 #include "menu/menu_game.h"
-#include "platform/audio_player.h"
-#include "platform/layout.h"
 #include "sound/sounds.h"
 
 namespace twofold {
@@ -25,10 +25,10 @@ constexpr float kTitleFont = 84.0f;
 constexpr float kFirstBoardButtonY = 620.0f;
 constexpr float kBoardButtonSpacing = 110.0f;
 // Low enough to leave room for the size's best in the gap below each button.
-constexpr Vec2 kBoardButtonSize{320.0f, 72.0f};
+constexpr Vec2 kBoardButtonSize{320.0f, theme::kThumb};
 constexpr float kBestBelowButton = 55.0f;
-constexpr float kBestFont = 18.0f;
-constexpr Vec2 kToggleSize{220.0f, 64.0f};
+constexpr float kBestFont = 20.0f;
+constexpr Vec2 kToggleSize{220.0f, theme::kThumb};
 constexpr float kToggleAboveBanner = 90.0f;
 }  // namespace menu
 

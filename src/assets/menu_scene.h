@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ads/ad_manager.h"
+#include "engine/engine.h"
 #include "menu/menu_game.h"
-#include "platform/engine.h"
 
 namespace twofold {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/services.h"
+#include "engine/services/audio.h"
 
 namespace twofold {
 

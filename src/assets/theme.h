@@ -1,14 +1,45 @@
 #pragma once
 
-// Colours and sizes of the board scenes, in one place so the look can be tuned without touching
-// the builders. Interface sizes are reference-canvas pixels (540 x 960, taller on tall screens:
-// the top bar keeps to the top, the board's area takes the extra height); board sizes are cells.
+// Colours and sizes of the scenes, in one place so the look can be tuned without touching the
+// builders: every colour a scene draws is here, and every text stands out from what lies behind
+// it by a contrast ratio of at least 4.5. Interface sizes are reference-canvas pixels (540 x 960, taller on tall
+// screens: the top bar keeps to the top, the board's area takes the extra height); board sizes are cells.
 
-#include "platform/color.h"
-#include "platform/layout.h"
-#include "platform/vec2.h"
+#include "engine/color.h"
+#include "engine/layout.h"
+#include "engine/vec2.h"
 
 namespace twofold::theme {
+
+// Tile faces, one calm step per doubling from sand through sage and teal to slate, plum and wine;
+// values past the table take its darkest face. Each face is darker than the one before by a
+// luminance ratio of at least 1.25 up to the 32 face (1.33 from 2 to 4, the pair met most) and at
+// least 1.14 everywhere, and turns a further step round the colour wheel, so neighbours differ in
+// hue too. The faces keep clear of the middle luminances where neither dark nor light digits
+// reach a contrast of 4.5.
+inline constexpr Color kTileFaces[] = {
+    {250, 239, 215},  // 2
+    {207, 213, 169},  // 4
+    {158, 197, 158},  // 8
+    {117, 179, 162},  // 16
+    {90, 159, 161},   // 32
+    {81, 146, 165},   // 64
+    {74, 121, 155},   // 128
+    {80, 107, 152},   // 256
+    {89, 93, 145},    // 512
+    {99, 78, 132},    // 1024
+    {103, 65, 112},   // 2048
+    {104, 53, 88},    // 4096
+    {98, 43, 66},     // 8192
+    {75, 39, 72},     // 16384
+    {56, 33, 66},     // 32768
+    {38, 26, 51},     // 65536
+    {18, 13, 27},     // 131072 and up
+};
+// Dark digits up to the 64 face, light ones from 128.
+inline constexpr Color kDarkDigits{30, 34, 33};
+inline constexpr Color kLightDigits{255, 255, 255};
+inline constexpr int kFirstLightDigitsStep = 6;
 
 // Board, in cells.
 inline constexpr float kTileSize = 0.88f;
@@ -31,17 +62,22 @@ inline constexpr Vec2 kScoreBoxCenter{160.0f, 868.0f};
 inline constexpr Vec2 kBestBoxCenter{380.0f, 868.0f};
 inline constexpr float kScoreCaptionOffset = 24.0f;  // caption above the box centre
 inline constexpr float kScoreValueOffset = -14.0f;   // value below it
-inline constexpr Color kScoreBox{96, 122, 128};
-inline constexpr Color kScoreCaption{214, 226, 226};
+inline constexpr Color kScoreBox{52, 80, 86};
+inline constexpr Color kScoreCaption{226, 236, 236};
 inline constexpr Color kScoreValue{250, 250, 246};
 inline constexpr float kScoreCaptionFont = 20.0f;
 inline constexpr float kScoreValueFont = 38.0f;
 
 // Buttons.
 inline constexpr float kButtonRowY = 756.0f;
-inline constexpr Vec2 kSmallButtonSize{112.0f, 60.0f};
+// A thumb's 48 CSS pixels and 8 between neighbours on a 360-wide phone, the smallest common
+// width, where a canvas unit is 2/3 of a CSS pixel: 72 and 12 units.
+inline constexpr float kThumb = 76.0f;
+inline constexpr Vec2 kSmallButtonSize{116.0f, kThumb};
+inline constexpr float kSmallButtonSpacing = 132.0f;  // between centres: 16 units apart
+inline constexpr float kFirstSmallButtonX = 72.0f;
 inline constexpr float kButtonCorner = 14.0f;
-inline constexpr Color kButton{120, 146, 150};
+inline constexpr Color kButton{66, 96, 102};
 inline constexpr Color kButtonText{250, 250, 246};
 inline constexpr float kButtonFont = 24.0f;
 // The board's row of four small buttons: its longest caption ("Unmute") keeps a margin at every
@@ -58,10 +94,10 @@ inline constexpr Color kCardTitle{70, 86, 90};
 inline constexpr float kCardTitleFont = 36.0f;
 inline constexpr float kCardTitleOffset = 70.0f;     // above the card centre
 inline constexpr float kCardButtonsOffset = -60.0f;  // below it
-inline constexpr Vec2 kCardButtonSize{170.0f, 64.0f};
+inline constexpr Vec2 kCardButtonSize{170.0f, kThumb};
 inline constexpr float kCardButtonSpacing = 200.0f;  // between the centres of the two buttons
-inline constexpr Color kConfirmButton{96, 122, 128};
-inline constexpr Color kDeclineButton{170, 182, 180};
+inline constexpr Color kConfirmButton{52, 80, 86};
+inline constexpr Color kDeclineButton{84, 92, 94};
 
 // The game-over panel: a light dim that leaves the final board readable, and a card over the score
 // boxes and the button row, clear of the board.
@@ -76,5 +112,9 @@ inline constexpr float kNewBestOffset = 6.0f;
 inline constexpr float kNewBestFont = 22.0f;
 inline constexpr Color kNewBest{168, 84, 36};
 inline constexpr float kGameOverButtonsOffset = -72.0f;
+// Three choices across the card: Play again, Home, Undo.
+inline constexpr Vec2 kGameOverButtonSize{150.0f, kThumb};
+inline constexpr float kGameOverButtonSpacing = 166.0f;  // between centres: 16 units apart
+inline constexpr float kGameOverButtonFont = 22.0f;
 
 }  // namespace twofold::theme

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/color.h"
+#include "engine/color.h"
 
 namespace twofold {
 

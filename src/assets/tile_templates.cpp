@@ -5,7 +5,7 @@
 #include "assets/theme.h"
 #include "assets/tile_palette.h"
 #include "board/tile.h"
-#include "platform/drawables.h"
+#include "engine/drawables.h"
 
 namespace twofold {
 

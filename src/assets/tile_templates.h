@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 namespace twofold {
 

@@ -1,7 +1,7 @@
 #include "assets/ui_parts.h"
 
 #include "assets/theme.h"
-#include "platform/button.h"
+#include "engine/button.h"
 
 namespace twofold {
 

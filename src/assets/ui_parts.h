@@ -6,10 +6,10 @@
 #include <string>
 
 #include "assets/theme.h"
-#include "platform/color.h"
-#include "platform/drawables.h"
-#include "platform/scene_object.h"
-#include "platform/vec2.h"
+#include "engine/color.h"
+#include "engine/drawables.h"
+#include "engine/scene_object.h"
+#include "engine/vec2.h"
 
 namespace twofold {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 namespace twofold {
 

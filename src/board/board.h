@@ -5,7 +5,7 @@
 //                    pop-in, game over, undo. The scene side (turn cycle, input, score labels,
 //                    panels, sounds) is BoardController in boardscene/, reached through the hooks.
 // Implementation by concern: board.cpp (grid), move.cpp, slide.cpp, spawn.cpp, game_over.cpp,
-// undo.cpp.
+// undo.cpp, board_snapshot.cpp.
 
 #include <cstdint>
 #include <optional>
@@ -13,13 +13,15 @@
 #include "board/board_class_state.h"
 #include "board/board_variant.h"
 #include "board/tile.h"
-#include "platform/component.h"
-#include "platform/frame_task.h"
-#include "platform/ref.h"
-#include "platform/scene_object.h"
-#include "platform/vec2.h"
+#include "engine/component.h"
+#include "engine/frame_task.h"
+#include "engine/ref.h"
+#include "engine/scene_object.h"
+#include "engine/vec2.h"
 
 namespace twofold {
+
+struct BoardSnapshot;
 
 class Board : public Component {
  public:
@@ -73,6 +75,12 @@ class Board : public Component {
   int32_t SetHighScore() const { return score; }
   virtual void SetHighScore(int32_t value) = 0;
 
+  // The run's snapshot (board_snapshot.h): the board as it is, or as it will be once the move or
+  // pop-in running now has settled; and a board just created, before its first frame, set to one.
+  // A restored board places no starting tiles and pops nothing in.
+  BoardSnapshot TakeSnapshot() const;
+  void RestoreSnapshot(const BoardSnapshot& snapshot);
+
   // Whether two tiles of `value` can merge now: the doubled value fits in 32 bits, has a template,
   // and the score has room for it after the merges already planned in this move.
   bool CanMerge(int32_t value) const { return MergeBlockFor(value) == MergeBlock::None; }
@@ -96,6 +104,9 @@ class Board : public Component {
   Ref<SceneObject>& CellOf(Vec2 position) const;
   enum class MergeBlock { None, NoTile, ScoreFull };
   MergeBlock MergeBlockFor(int32_t value) const;
+  // Stands for the slides and pop-ins a restored board skipped: holds the turn until a frame in
+  // which time runs has passed.
+  FrameTask AwaitRunningTime();
 
   const BoardVariant* variant_;
   BoardClassState* classState_;

@@ -5,10 +5,10 @@
 
 #include "board/board_variant.h"
 #include "board/no_a_tile.h"
-#include "platform/check.h"
-#include "platform/engine_claim.h"
-#include "platform/ref.h"
-#include "platform/scene_object.h"
+#include "engine/check.h"
+#include "engine/engine_claim.h"
+#include "engine/ref.h"
+#include "engine/scene_object.h"
 
 namespace twofold {
 

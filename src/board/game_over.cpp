@@ -1,5 +1,5 @@
 #include "board/board.h"
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 namespace twofold {
 

@@ -1,8 +1,8 @@
 #include <string>
 
 #include "board/board.h"
-#include "platform/check.h"
-#include "platform/engine.h"
+#include "engine/check.h"
+#include "engine/engine.h"
 
 namespace twofold {
 

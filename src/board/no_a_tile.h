@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/vec2.h"
+#include "engine/vec2.h"
 
 namespace twofold {
 

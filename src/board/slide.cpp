@@ -1,6 +1,6 @@
 #include "board/board.h"
-#include "platform/check.h"
-#include "platform/engine.h"
+#include "engine/check.h"
+#include "engine/engine.h"
 
 namespace twofold {
 

@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "board/board.h"
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 namespace twofold {
 

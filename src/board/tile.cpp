@@ -1,6 +1,6 @@
 #include "board/tile.h"
 
-#include "platform/check.h"
+#include "engine/check.h"
 
 namespace twofold {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/scene_object.h"
-#include "platform/vec2.h"
+#include "engine/component.h"
+#include "engine/ref.h"
+#include "engine/scene_object.h"
+#include "engine/vec2.h"
 
 namespace twofold {
 

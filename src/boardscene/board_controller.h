@@ -2,17 +2,28 @@
 
 // The board controller's scene side: the turn cycle, swipe input, the score and best labels, the
 // panels and the sound toggle. Implementation by concern: turn_cycle.cpp, swipe_input.cpp,
-// score.cpp, panels.cpp, sound_toggle.cpp. The four sizes are the final classes of grids.h.
+// score.cpp, panels.cpp, sound_toggle.cpp, board_scene_snapshot.cpp. The four sizes are the final
+// classes of grids.h.
 
 #include <optional>
+#include <vector>
 
 #include "board/board.h"
-#include "platform/drawables.h"
-#include "platform/ref.h"
-#include "platform/scene_object.h"
-#include "platform/vec2.h"
+#include "board/board_snapshot.h"
+#include "engine/drawables.h"
+#include "engine/ref.h"
+#include "engine/scene_object.h"
+#include "engine/vec2.h"
 
 namespace twofold {
+
+// The board's part of a run's snapshot: the rules' fields and those of the scene.
+struct BoardSceneSnapshot {
+  enum class Panel { Home, Reset, GameOver };
+  BoardSnapshot board;
+  std::vector<Panel> panels;  // shown, in the order they were shown (the last drawn on top)
+  bool newBest = false;       // this game stored a new best
+};
 
 class BoardController : public Board {
  public:
@@ -43,6 +54,15 @@ class BoardController : public Board {
 
   // The input step: the direction of a swipe that ended in this frame, if it makes one.
   std::optional<Vec2> ReadSwipe() const;
+
+  // The run's snapshot (board_scene_snapshot.cpp). Restoring is for a board just created, before
+  // its first frame; the best shown is the store's, read afresh.
+  BoardSceneSnapshot TakeSceneSnapshot() const;
+  void RestoreSceneSnapshot(const BoardSceneSnapshot& snapshot);
+  // The board section of a run's snapshot, written and read.
+  static void PutSection(const BoardSceneSnapshot& snapshot, SnapshotSection& section);
+  static std::optional<BoardSceneSnapshot> ReadSection(const SnapshotSection& section, const BoardVariant& variant,
+                                                       const Engine& engine, std::string* why);
 
  protected:
   using Board::Board;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "boardscene/board_controller.h"
-#include "platform/component.h"
-#include "platform/drawables.h"
-#include "platform/ref.h"
-#include "platform/scene_object.h"
+#include "engine/component.h"
+#include "engine/drawables.h"
+#include "engine/ref.h"
+#include "engine/scene_object.h"
 
 namespace twofold {
 

@@ -1,7 +1,7 @@
 #include "ads/ad_manager.h"
 #include "boardscene/board_controller.h"
+#include "engine/engine.h"
 #include "menu/menu_game.h"
-#include "platform/engine.h"
 #include "sound/sounds.h"
 
 namespace twofold {
@@ -11,6 +11,7 @@ void BoardController::_SetHome() {
   GetEngine().SetTimeScale(0.0f);
   SetShown(homePanel, true);
   PlayButtonSound();
+  GetEngine().MarkSettledPoint();
 }
 
 void BoardController::_SetReset() {
@@ -18,12 +19,14 @@ void BoardController::_SetReset() {
   GetEngine().SetTimeScale(0.0f);
   SetShown(resetPanel, true);
   PlayButtonSound();
+  GetEngine().MarkSettledPoint();
 }
 
 void BoardController::_ClosePanel() {
   GetEngine().SetTimeScale(1.0f);
   SetShown(homePanel, false);
   SetShown(resetPanel, false);
+  GetEngine().MarkSettledPoint();
 }
 
 void BoardController::_BackHome() {

@@ -1,4 +1,5 @@
 #include "boardscene/board_controller.h"
+#include "engine/engine.h"
 #include "sound/sounds.h"
 
 namespace twofold {
@@ -8,8 +9,13 @@ namespace twofold {
 void BoardController::MergeCompleted() { PlayTileSound(); }
 
 void BoardController::UndoAsked() {
-  if (SceneObject* panel = gameOverPanel.Get()) panel->SetActive(false);
+  SceneObject* panel = gameOverPanel.Get();
+  const bool panelWasShown = panel != nullptr && panel->IsActive();
+  if (panel != nullptr) panel->SetActive(false);
   PlayButtonSound();
+  // An undo that rebuilds the board is a settled point once the turn cycle has settled it; one
+  // before the first move changes nothing but the panel.
+  if (panelWasShown && !madeFirstMove) GetEngine().MarkSettledPoint();
 }
 
 }  // namespace twofold

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "boardscene/board_controller.h"
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 namespace twofold {
 

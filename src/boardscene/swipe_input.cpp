@@ -1,5 +1,5 @@
 #include "boardscene/board_controller.h"
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 namespace twofold {
 

@@ -1,5 +1,5 @@
 #include "boardscene/board_controller.h"
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "sound/sounds.h"
 
 namespace twofold {
@@ -12,7 +12,11 @@ void BoardController::OnCreate() {
   SetUpScore();
 }
 
-void BoardController::OnFirstFrame() { ShowSoundToggle(buttonOffSound, buttonOnSound); }
+void BoardController::OnFirstFrame() {
+  ShowSoundToggle(buttonOffSound, buttonOnSound);
+  // A scene change is a settled point of the run.
+  GetEngine().MarkSettledPoint();
+}
 
 void BoardController::EveryFrame() {
   // Before everything else, in every state: a touch that begins while tiles slide must still be
@@ -45,6 +49,8 @@ void BoardController::EveryFrame() {
       } else {
         state = State::WaitingForInput;
       }
+      // A move or undo has settled once no tile placed just now still pops in.
+      if (numberOfCoroutinesRuning == 0) GetEngine().MarkSettledPoint();
       break;
     case State::GameOver:
       break;

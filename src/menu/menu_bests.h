@@ -3,9 +3,9 @@
 #include <array>
 
 #include "board/board_variant.h"
-#include "platform/component.h"
-#include "platform/drawables.h"
-#include "platform/ref.h"
+#include "engine/component.h"
+#include "engine/drawables.h"
+#include "engine/ref.h"
 
 namespace twofold {
 

@@ -1,7 +1,7 @@
 #include "menu/menu_game.h"
 
 #include "board/board_variant.h"
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "sound/sounds.h"
 
 namespace twofold {
@@ -24,6 +24,8 @@ void MenuGame::_PlaySoundAll() { PlaySoundAll(buttonOffSound, buttonOnSound); }
 void MenuGame::OnFirstFrame() {
   GetEngine().App().FullScreenOff();
   ShowSoundToggle(buttonOffSound, buttonOnSound);
+  // A scene change is a settled point of the run.
+  GetEngine().MarkSettledPoint();
 }
 
 void MenuGame::EveryFrame() {

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/scene_object.h"
+#include "engine/component.h"
+#include "engine/ref.h"
+#include "engine/scene_object.h"
 
 namespace twofold {
 

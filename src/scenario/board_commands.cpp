@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "engine/layout.h"
 #include "fixtures/board_fixtures.h"
-#include "platform/layout.h"
 #include "scenario/quoted_excerpt.h"
 #include "scenario/script_args.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/headless/headless_platform.h"
+#include "backends/headless/headless_platform.h"
 #include "scenario/script_host.h"
 
 namespace twofold {

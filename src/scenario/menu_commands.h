@@ -3,7 +3,7 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/headless/headless_platform.h"
+#include "backends/headless/headless_platform.h"
 #include "scenario/script.h"
 
 namespace twofold {

@@ -3,9 +3,9 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/vec2.h"
+#include "engine/engine.h"
+#include "engine/services/input.h"
+#include "engine/vec2.h"
 
 namespace twofold {
 

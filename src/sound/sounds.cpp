@@ -1,7 +1,7 @@
 #include "sound/sounds.h"
 
-#include "platform/check.h"
-#include "platform/engine.h"
+#include "engine/check.h"
+#include "engine/engine.h"
 
 namespace twofold {
 
@@ -71,6 +71,7 @@ void SwitchSound(bool soundOff, const Ref<SceneObject>& buttonOffSound, const Re
   Sounds::instance->targetSound = soundOff;
   SetShown(buttonOffSound, !soundOff);
   SetShown(buttonOnSound, soundOff);
+  Sounds::instance->GetEngine().MarkSettledPoint();
 }
 }  // namespace
 

@@ -1,11 +1,22 @@
 #pragma once
 
-#include "platform/audio_player.h"
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/scene_object.h"
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/audio_player.h"
+#include "engine/component.h"
+#include "engine/ref.h"
+#include "engine/run_snapshot.h"
+#include "engine/scene_object.h"
 
 namespace twofold {
+
+// The sound manager's part of a run's snapshot (sound_snapshot.cpp).
+inline constexpr std::string_view kSoundSection = "sound";
+struct SoundSnapshot {
+  bool soundOff = false;  // targetSound
+};
 
 // The one sound manager: plays the tile and button sounds through one audio player and mutes it
 // while sound is switched off. Survives scene loads; a later duplicate removes itself.
@@ -24,6 +35,13 @@ class Sounds final : public Component {
   void _PlaySoundButton();
   void _Stop();
   void _Play();
+
+  // The run's snapshot: the sound setting. A restore sets the mute at once, so a sound played
+  // before the manager's next frame step is already as loud as the setting says.
+  SoundSnapshot TakeSnapshot() const { return {targetSound}; }
+  void RestoreSnapshot(const SoundSnapshot& snapshot);
+  static void PutSection(const SoundSnapshot& snapshot, SnapshotSection& section);
+  static std::optional<SoundSnapshot> ReadSection(const SnapshotSection& section, std::string* why);
 
  protected:
   void OnCreate() override;

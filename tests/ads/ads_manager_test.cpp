@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/headless/recording_services.h"
-#include "platform/headless/scripted_ad_sdk.h"
+#include "backends/headless/recording_services.h"
+#include "backends/headless/scripted_ad_sdk.h"
 #include "support/menu_fixture.h"
 
 namespace twofold::testing {
@@ -122,6 +122,8 @@ class RangeRecorder final : public RandomGenerator {
   }
   float Range(float lo, float) override { return lo; }
   void Seed(uint64_t) override {}
+  RandomState State() const override { return {}; }
+  bool SetState(RandomState) override { return false; }
   std::vector<std::pair<int, int>> ranges;
 };
 

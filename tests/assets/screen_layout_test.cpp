@@ -13,15 +13,15 @@
 
 #include "assets/game_assets.h"
 #include "assets/theme.h"
+#include "backends/headless/memory_preferences.h"
+#include "backends/headless/recording_services.h"
+#include "backends/standin_ads/standin_ad_network.h"
+#include "engine/draw/damage.h"
+#include "engine/draw/draw_frame.h"
+#include "engine/draw/touch_router.h"
+#include "engine/engine.h"
+#include "engine/shared_random.h"
 #include "fixtures/board_fixtures.h"
-#include "platform/draw/damage.h"
-#include "platform/draw/draw_frame.h"
-#include "platform/draw/touch_router.h"
-#include "platform/engine.h"
-#include "platform/headless/memory_preferences.h"
-#include "platform/headless/recording_services.h"
-#include "platform/random.h"
-#include "platform/standin_ads/standin_ad_network.h"
 
 namespace twofold {
 namespace {
@@ -191,19 +191,21 @@ TEST_P(ScreenLayoutTest, ABoardHasItsTopBarAtTheTopTheBannerAtTheBottomAndTheBoa
   const DrawFrame board = Shown();
   ExpectTextAt(board, "SCORE", {FromLeft(160.0f), BelowTop(960.0f - 868.0f - 24.0f)});
   ExpectTextAt(board, "BEST", {FromLeft(380.0f), BelowTop(960.0f - 868.0f - 24.0f)});
-  ExpectTextAt(board, "Home", {FromLeft(90.0f), BelowTop(960.0f - 756.0f)});
-  ExpectTextAt(board, "Undo", {FromLeft(330.0f), BelowTop(960.0f - 756.0f)});
+  ExpectTextAt(board, "Home", {FromLeft(theme::kFirstSmallButtonX), BelowTop(960.0f - 756.0f)});
+  ExpectTextAt(board, "Undo",
+               {FromLeft(theme::kFirstSmallButtonX + 2.0f * theme::kSmallButtonSpacing), BelowTop(960.0f - 756.0f)});
   ExpectBanner(board);
   ExpectInsideTheSafeArea(board);
 
-  // The board between: centred across, below the button row, above the banner, and centred in
-  // the room from 130 units above the bottom to 270 below the top.
+  // The board between: centred across, below the button row, above the banner, with its top edge
+  // on the room's from 130 units above the bottom to 270 below the top, so the room a tall
+  // screen leaves lies in one place, under the board.
   const std::optional<PixelRect> face = RectOf(board, theme::kBoardBackground);
   ASSERT_TRUE(face.has_value());
   EXPECT_NEAR(face->x + face->w * 0.5f, FromLeft(270.0f), 1.0f);
   EXPECT_GE(face->y, BelowTop(960.0f - 756.0f + theme::kSmallButtonSize.y * 0.5f));
   EXPECT_LE(face->y + face->h, AboveBottom(CanvasSpace::kBannerHeight));
-  EXPECT_NEAR(face->y + face->h * 0.5f, (BelowTop(270.0f) + AboveBottom(130.0f)) * 0.5f, 1.0f);
+  EXPECT_NEAR(face->y, BelowTop(270.0f), 1.0f);
   // A board three wide and four high is limited by the height of that room until the room is
   // taller than 4.24 / 3.24 of its 500 units' width.
   const float room = (AboveBottom(130.0f) - BelowTop(270.0f)) / Scale();

@@ -26,16 +26,35 @@ double Contrast(Color a, Color b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// The digits are large and bold, for which a ratio of 3 reads clearly.
+// Long numbers have small digits, so every face asks the ratio small text needs.
 TEST(TilePaletteTest, DigitsStandOutFromEveryFaceUpToTwoToTheThirtieth) {
   for (int power = 1; power <= 30; ++power) {
     const int64_t value = int64_t{1} << power;
     const Color face = TileColor(value);
     const Color digits = TileTextColor(value);
-    EXPECT_GE(Contrast(face, digits), 3.0)
+    EXPECT_GE(Contrast(face, digits), 4.5)
         << "tile " << value << ": digits (" << int{digits.r} << "," << int{digits.g} << "," << int{digits.b}
         << ") on face (" << int{face.r} << "," << int{face.g} << "," << int{face.b} << ")";
   }
+}
+
+// Every text of the scenes on what lies behind it: small text asks 4.5.
+TEST(TilePaletteTest, EveryTextOfThePaletteStandsOutFromItsBackground) {
+  struct Pair {
+    const char* what;
+    Color text;
+    Color behind;
+  } pairs[] = {
+      {"score caption", theme::kScoreCaption, theme::kScoreBox},
+      {"score value", theme::kScoreValue, theme::kScoreBox},
+      {"top-bar button", theme::kButtonText, theme::kButton},
+      {"confirming button", theme::kButtonText, theme::kConfirmButton},
+      {"declining button", theme::kButtonText, theme::kDeclineButton},
+      {"card title", theme::kCardTitle, theme::kCard},
+      {"new best on the card", theme::kNewBest, theme::kCard},
+      {"text on the background", theme::kCardTitle, theme::kClear},
+  };
+  for (const Pair& pair : pairs) EXPECT_GE(Contrast(pair.text, pair.behind), 4.5) << pair.what;
 }
 
 // Neighbouring values must be told apart at a glance, the small ones above all, which fill most

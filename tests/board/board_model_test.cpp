@@ -14,7 +14,7 @@
 #include "assets/theme.h"
 #include "assets/tile_templates.h"
 #include "boardscene/grids.h"
-#include "platform/drawables.h"
+#include "engine/drawables.h"
 #include "support/board_harness.h"
 
 namespace twofold::testing {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "assets/theme.h"
-#include "platform/button.h"
-#include "platform/drawables.h"
-#include "platform/layout.h"
+#include "engine/button.h"
+#include "engine/drawables.h"
+#include "engine/layout.h"
 #include "support/board_harness.h"
 
 namespace twofold::testing {
@@ -67,7 +67,7 @@ TEST_P(BoardSceneTest, EveryOperationHasItsButtonAndTheControllerItsReferences) 
   }
   const std::multiset<std::string> expected{"_SetHome",      "_SetReset",  "_CheckUndo",  "_StopSoundAll",
                                             "_PlaySoundAll", "_BackHome",  "_ClosePanel", "_PlayAgain",
-                                            "_ClosePanel",   "_PlayAgain", "_CheckUndo"};
+                                            "_ClosePanel",   "_PlayAgain", "_CheckUndo",  "_SetHome"};
   EXPECT_EQ(operations, expected);
 
   BoardController& controller = harness.Controller();

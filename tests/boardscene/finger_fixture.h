@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "boardscene/navigation_fixture.h"
-#include "platform/draw/ad_overlay.h"
-#include "platform/draw/draw_frame.h"
-#include "platform/draw/hit_test.h"
-#include "platform/draw/touch_router.h"
+#include "engine/draw/ad_overlay.h"
+#include "engine/draw/draw_frame.h"
+#include "engine/draw/hit_test.h"
+#include "engine/draw/touch_router.h"
 
 namespace twofold::testing {
 
@@ -105,15 +105,16 @@ class FingerTest : public NavigationTest {
 
 // Where things are in the 540 x 960 window (y down).
 namespace window {
-inline constexpr Vec2 kHome{90.0f, 204.0f};
-inline constexpr Vec2 kRestart{210.0f, 204.0f};
-inline constexpr Vec2 kUndo{330.0f, 204.0f};
+inline constexpr Vec2 kHome{72.0f, 204.0f};
+inline constexpr Vec2 kRestart{204.0f, 204.0f};
+inline constexpr Vec2 kUndo{336.0f, 204.0f};
 // The left and right buttons of the home and reset panels' card.
 inline constexpr Vec2 kCardLeft{170.0f, 520.0f};
 inline constexpr Vec2 kCardRight{370.0f, 520.0f};
-// The game-over card's two buttons.
-inline constexpr Vec2 kPlayAgain{170.0f, 206.0f};
-inline constexpr Vec2 kUndoLast{370.0f, 206.0f};
+// The game-over card's three buttons.
+inline constexpr Vec2 kPlayAgain{165.0f, 206.0f};
+inline constexpr Vec2 kHomeOnCard{270.0f, 206.0f};
+inline constexpr Vec2 kUndoLast{436.0f, 206.0f};
 }  // namespace window
 
 }  // namespace twofold::testing

@@ -215,6 +215,26 @@ TEST_F(GameOverLookTest, SaysNothingOfABestThisGameDidNotSet) {
   EXPECT_EQ(Label(harness.Controller().HighScoreText), "500");
 }
 
+// The card covers the top bar's Home, so it carries one: a finger on it opens the home panel over
+// the final board, Stay brings the card back, and Leave goes to the menu.
+TEST_F(GameOverLookTest, TheCardsHomeOpensTheHomePanelAsTheTopBarsDoes) {
+  EndTheGame();
+  Frames(60);
+  EXPECT_EQ(OperationAt(window::kHomeOnCard), "_SetHome");
+  harness.Random().QueueInt(3);
+  Gesture({window::kHomeOnCard, window::kHomeOnCard});
+  EXPECT_EQ(ShownPanels(), "HomePanel,GameOverPanel");
+  Gesture({window::kCardRight, window::kCardRight});
+  EXPECT_EQ(ShownPanels(), "GameOverPanel");
+  EXPECT_EQ(OperationAt(window::kPlayAgain), "_PlayAgain") << "the card is back on top";
+
+  harness.Random().QueueInt(3);
+  Gesture({window::kHomeOnCard, window::kHomeOnCard});
+  Gesture({window::kCardLeft, window::kCardLeft});
+  Frames();
+  EXPECT_EQ(engine().CurrentScene(), "MenuGame");
+}
+
 TEST_F(GameOverLookTest, WithReducedMotionAppearsWholeOnceTheLastTileIsIn) {
   engine().SetReducedMotion(true);
   EndTheGame();

@@ -11,7 +11,7 @@
 #ifdef TWOFOLD_HAS_SQLITE
 #include <filesystem>
 
-#include "platform/prefs/open_preferences.h"
+#include "backends/sqlite_store/open_preferences.h"
 #endif
 
 namespace twofold::testing {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/prefs/open_preferences.h"
-#include "platform/prefs/prefs_test_support.h"
-#include "platform/prefs/store_lock.h"
+#include "backends/sqlite_store/open_preferences.h"
+#include "backends/sqlite_store/prefs_test_support.h"
+#include "backends/sqlite_store/store_lock.h"
 #include "support/board_harness.h"
 
 namespace twofold::testing {

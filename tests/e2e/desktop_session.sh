@@ -34,7 +34,7 @@ wait_for() {
   for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.05; done
   return 1
 }
-threads() { ls "/proc/$game_pid/task" | wc -l; }
+threads() { find "/proc/$game_pid/task" -mindepth 1 -maxdepth 1 | wc -l; }
 thread_count_is() { [ "$(threads)" -eq "$1" ]; }
 picture() { xwd -id "$window" -silent | md5sum | cut -d' ' -f1; }
 # A press, a drag over the board area and a release, as a mouse swipe (window pixels).

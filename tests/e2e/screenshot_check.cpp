@@ -24,8 +24,8 @@
 
 #include "assets/theme.h"
 #include "assets/tile_palette.h"
-#include "platform/color.h"
-#include "platform/layout.h"
+#include "engine/color.h"
+#include "engine/layout.h"
 
 namespace twofold {
 namespace {
@@ -143,12 +143,16 @@ struct BoardGeometry {
     const float worldH = static_cast<float>(height) + 2.0f * theme::kBoardMargin;
     return std::fmin(theme::kBoardAreaSize.x / worldW, theme::kBoardAreaSize.y / worldH);
   }
-  // A point on the face of cell (x, y), below the middle where the digits are drawn.
+  // A point on the face of cell (x, y), below the middle where the digits are drawn, kept to the
+  // top on a taller window. A board limited by its area's height grows on a taller window, so
+  // only boards limited by the width are checked this way.
   void FacePoint(int x, int y, float* canvasX, float* canvasY) const {
     const float k = Scale();
     *canvasX = theme::kBoardAreaCenter.x + (static_cast<float>(x) - (width - 1) / 2.0f) * k;
-    *canvasY =
-        theme::kBoardAreaCenter.y + (static_cast<float>(y) - (height - 1) / 2.0f) * k - 0.36f * theme::kTileSize * k;
+    // The board keeps to the top of its area, where the area's top edge keeps to the top bar.
+    const float worldH = static_cast<float>(height) + 2.0f * theme::kBoardMargin;
+    const float centerY = theme::kBoardAreaCenter.y + (theme::kBoardAreaSize.y - worldH * k) * 0.5f;
+    *canvasY = centerY + (static_cast<float>(y) - (height - 1) / 2.0f) * k - 0.36f * theme::kTileSize * k;
   }
 };
 
@@ -183,9 +187,11 @@ std::vector<Block> ReadBlocks(const std::string& path) {
   return blocks;
 }
 
+// Whether a point of the board (kept to the top) lies under the panels' card (kept to the middle).
 bool UnderCard(float canvasX, float canvasY) {
+  const float y = canvasY + window.Lift(Keep::Top) - window.Lift(Keep::Middle);
   return std::fabs(canvasX - theme::kCardCenter.x) <= theme::kCardSize.x * 0.5f &&
-         std::fabs(canvasY - theme::kCardCenter.y) <= theme::kCardSize.y * 0.5f;
+         std::fabs(y - theme::kCardCenter.y) <= theme::kCardSize.y * 0.5f;
 }
 
 // Every cell of the board in `block` shows its tile's face, or the empty cell's; with a panel up,
@@ -208,7 +214,7 @@ void ExpectBoard(const Image& image, const Block& block, Color (*dim)(Color), bo
       float cy = 0.0f;
       board.FacePoint(x, y, &cx, &cy);
       if (panelShown && UnderCard(cx, cy)) continue;
-      image.Expect("cell " + std::to_string(x) + "," + std::to_string(y) + " holding " + cell, cx, cy, Keep::Middle,
+      image.Expect("cell " + std::to_string(x) + "," + std::to_string(y) + " holding " + cell, cx, cy, Keep::Top,
                    dim(face), 2);
     }
   }
@@ -266,8 +272,14 @@ void CheckInterstitial(const std::string& dir, bool online) {
   const Image shown(dir + "/interstitial.png");
   // Above the home panel's card, where only the ad's card reaches, left of its title: at x = 270
   // the title's glyphs fall on the pixel at some sizes.
+  // On a tall window the board keeps to the top bar and reaches that point; there the point is
+  // taken just below the board instead, still on the ad's card and off the panel's.
   const float x = 70.0f;
-  const float y = theme::kCardCenter.y + theme::kCardSize.y * 0.5f + 60.0f;
+  const float boardShift = window.Lift(Keep::Top) - window.Lift(Keep::Middle);
+  const float boardTop = theme::kBoardAreaCenter.y + theme::kBoardAreaSize.y * 0.5f + boardShift;
+  const float boardBottom = boardTop - theme::kBoardAreaSize.x;  // a square board, as wide as its area
+  float y = theme::kCardCenter.y + theme::kCardSize.y * 0.5f + 60.0f;
+  if (y <= boardTop && y >= boardBottom) y = boardBottom - 10.0f;
   if (online) {
     shown.Expect("the interstitial's card", x, y, Keep::Middle, kInterstitialCard);
     const Image closed(dir + "/closed.png");
@@ -366,8 +378,8 @@ void CheckTouch(const std::string& dir) {
   board.FacePoint(0, 0, &x2, &y2);  // a 2
   board.FacePoint(3, 0, &x4, &y4);  // a 4
   if (undone.Loaded()) {
-    const double ratio = (Luminance(Pixel(undone, x2, y2, Keep::Middle)) + 0.05) /
-                         (Luminance(Pixel(undone, x4, y4, Keep::Middle)) + 0.05);
+    const double ratio =
+        (Luminance(Pixel(undone, x2, y2, Keep::Top)) + 0.05) / (Luminance(Pixel(undone, x4, y4, Keep::Top)) + 0.05);
     if (ratio < 1.3) Fail("the 2 and the 4 on screen differ by a luminance ratio of only " + std::to_string(ratio));
   }
 

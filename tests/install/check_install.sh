@@ -33,12 +33,12 @@ for size in "${icon_sizes[@]}"; do
   [ -f "$png" ] || continue
   [ "$(head -c 8 "$png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "$png is not a PNG"
   width="$(png_side "$png" 16)" height="$(png_side "$png" 20)"
-  [ "$width" = "$size" ] && [ "$height" = "$size" ] || fail "$png is ${width}x${height}, not ${size}x${size}"
+  { [ "$width" = "$size" ] && [ "$height" = "$size" ]; } || fail "$png is ${width}x${height}, not ${size}x${size}"
 done
 
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects $metainfo"
-groff -man -ww -z "$prefix/share/man/man6/twofold.6" 2>"$prefix.man" && [ ! -s "$prefix.man" ] ||
+{ groff -man -ww -z "$prefix/share/man/man6/twofold.6" 2>"$prefix.man" && [ ! -s "$prefix.man" ]; } ||
   fail "the man page has problems: $(cat "$prefix.man")"
 
 entry() { sed -n "s/^$1=//p" "$desktop"; }

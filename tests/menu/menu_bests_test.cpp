@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/drawables.h"
+#include "engine/drawables.h"
 #include "support/menu_fixture.h"
 
 namespace twofold::testing {

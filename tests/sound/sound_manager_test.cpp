@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "assets/sound_clips.h"
-#include "platform/audio_player.h"
+#include "engine/audio_player.h"
 #include "support/menu_fixture.h"
 
 namespace twofold::testing {

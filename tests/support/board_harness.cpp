@@ -4,8 +4,8 @@
 
 #include "assets/board_scenes.h"
 #include "assets/sound_clips.h"
-#include "platform/audio_player.h"
-#include "platform/check.h"
+#include "engine/audio_player.h"
+#include "engine/check.h"
 #include "sound/sounds.h"
 
 namespace twofold::testing {

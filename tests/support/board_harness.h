@@ -10,10 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "backends/headless/headless_platform.h"
+#include "backends/headless/memory_preferences.h"
 #include "boardscene/board_controller.h"
+#include "engine/shared_random.h"
 #include "fixtures/board_fixtures.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/headless/memory_preferences.h"
 
 namespace twofold::testing {
 

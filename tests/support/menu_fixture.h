@@ -8,9 +8,9 @@
 #include "ads/ad_manager.h"
 #include "assets/game_assets.h"
 #include "assets/menu_scene.h"
-#include "platform/engine.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/headless/memory_preferences.h"
+#include "backends/headless/headless_platform.h"
+#include "backends/headless/memory_preferences.h"
+#include "engine/engine.h"
 #include "sound/sounds.h"
 
 namespace twofold::testing {

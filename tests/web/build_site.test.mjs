@@ -39,10 +39,11 @@ test('the site holds the page files, module, font and icons, and no tool, test o
   const site = await buildStandInSite('build-contents');
   const files = await filesUnder(site.root);
   const webFiles = (await filesUnder(path.join(REPO, 'web'))).filter((file) => !/^(tools|tests|cli)\/|^README\.md$/.test(file));
-  for (const file of [...webFiles, 'main.js', 'twofold.wasm', 'font/dejavu-sans-bold.woff2', 'font/dejavu-license.txt', 'icons/twofold-512.png']) {
+  for (const file of [...webFiles, 'main.js', 'twofold.wasm', 'font/dejavu-sans-bold.woff2', 'font/dejavu-license.txt', 'icons/twofold-512.png', 'cli/wasi_abi.js']) {
     assert.ok(files.includes(file), `${file} is missing`);
   }
-  assert.deepEqual(files.filter((file) => /^(tools|tests|cli)\/|README|\.mjs$|\.sh$/.test(file)), []);
+  // Of the runner's folder only the WASI table the page's host shares with it.
+  assert.deepEqual(files.filter((file) => /^(tools|tests|cli)\/|README|\.mjs$|\.sh$|package\.json$/.test(file)), ['cli/wasi_abi.js']);
 });
 
 test("the worker lists every other file with its SHA-256, under a version made from all of them", async () => {

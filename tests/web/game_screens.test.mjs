@@ -10,7 +10,7 @@ import { touchScreen } from './support/touch.mjs';
 
 const game = serveGame('screens');
 
-const BANNER = sourceColour('platform/draw/ad_drawing.cpp', 'kBannerFill');
+const BANNER = sourceColour('engine/draw/ad_drawing.cpp', 'kBannerFill');
 
 // Counts the animation frames the page asks for.
 function countAnimationFrames() {

@@ -64,6 +64,7 @@ async function whenActivated(context, version, timeout = 10000) {
   const deadline = Date.now() + timeout;
   for (;;) {
     for (const worker of context.serviceWorkers()) {
+      // eslint-disable-next-line no-undef -- the worker script's own constant
       const state = await worker.evaluate(() => [SITE_VERSION, self.serviceWorker.state]).catch(() => null);
       if (state?.[0] === version && state[1] === 'activated') return;
     }

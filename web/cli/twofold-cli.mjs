@@ -1,3 +1,4 @@
+// @ts-check
 // The game's command line on node: `node twofold-cli.mjs --headless --script FILE [--prefs FILE]
 // [--seed N] [--offline] [ad flags]` runs twofold-cli.wasm, the program built from the same sources
 // as the native one, and prints what `twofold` prints, with the same exit code. Its store is a

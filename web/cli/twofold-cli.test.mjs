@@ -1,3 +1,4 @@
+// @ts-check
 // The node runner as a caller uses it: started in some folder, with relative paths.
 // Needs the WebAssembly build in TWOFOLD_WEB_DIR (default build/web): scripts/wasm.sh.
 
@@ -13,10 +14,15 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const webDir = process.env.TWOFOLD_WEB_DIR ?? path.resolve(here, '../../build/web');
 const cli = path.join(webDir, 'twofold-cli.mjs');
 
-function runIn(folder, args) {
-  return spawnSync(process.execPath, [cli, ...args], { cwd: folder, encoding: 'utf8' });
+/**
+ * @param {string} folder
+ * @param {string[]} args
+ */
+function runIn(folder, args, runner = cli) {
+  return spawnSync(process.execPath, [runner, ...args], { cwd: folder, encoding: 'utf8' });
 }
 
+/** @param {import('node:test').TestContext} t */
 function scratchFolder(t) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'twofold-cli-'));
   t.after(() => fs.rmSync(folder, { recursive: true, force: true }));
@@ -54,5 +60,17 @@ test('a store that is no store file is set aside and the run goes on', (t) => {
   assert.equal(run.stderr, 'twofold: The preferences file "prefs.txt" is not usable (line 1 is not KEY VALUE); '
     + 'it was kept as "prefs.txt.corrupt-1" and a fresh store was started.\n');
   assert.deepEqual(fs.readFileSync(path.join(folder, 'prefs.txt.corrupt-1')), spoiled);
+  assert.match(run.stdout, /HighScore4x4=512\n$/);
+});
+
+test('the installed runner is whole: copied on its own, outside any package, it still runs', (t) => {
+  const folder = scratchFolder(t);
+  for (const entry of fs.readdirSync(webDir, { withFileTypes: true })) {
+    if (entry.isFile()) fs.copyFileSync(path.join(webDir, entry.name), path.join(folder, entry.name));
+  }
+  fs.writeFileSync(path.join(folder, 'merge.txt'), mergeTo512);
+  const run = runIn(folder, ['--headless', '--script', 'merge.txt', '--prefs', 'prefs.txt'], path.join(folder, 'twofold-cli.mjs'));
+  assert.equal(run.stderr, '');
+  assert.equal(run.status, 0);
   assert.match(run.stdout, /HighScore4x4=512\n$/);
 });

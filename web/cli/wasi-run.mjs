@@ -1,3 +1,4 @@
+// @ts-check
 // Runs any command module of the WebAssembly build, the test programs among them:
 // `node wasi-run.mjs PROGRAM.wasm [ARGUMENTS]`.
 

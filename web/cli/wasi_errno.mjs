@@ -1,33 +1,9 @@
-// WASI's error numbers for the system errors node reports by name.
+// @ts-check
+// WASI's error number for a system error that node reports by name, and the guard that answers
+// a call with it.
+import { Errno } from './wasi_abi.js';
 
-export const Errno = {
-  success: 0,
-  acces: 2,
-  again: 6,
-  badf: 8,
-  busy: 10,
-  exist: 20,
-  fbig: 22,
-  inval: 28,
-  io: 29,
-  isdir: 31,
-  loop: 32,
-  mfile: 33,
-  nametoolong: 37,
-  nfile: 41,
-  noent: 44,
-  nomem: 48,
-  nospc: 51,
-  nosys: 52,
-  notdir: 54,
-  notempty: 55,
-  notsup: 58,
-  perm: 63,
-  rofs: 69,
-  spipe: 70,
-  xdev: 75,
-};
-
+/** @type {Record<string, number>} */
 const byName = {
   EACCES: Errno.acces,
   EAGAIN: Errno.again,
@@ -56,8 +32,28 @@ const byName = {
   EXDEV: Errno.xdev,
 };
 
-// The errno for a node system error; undefined for anything else.
+/**
+ * The errno for a node system error; undefined for anything else.
+ * @param {unknown} error
+ * @returns {number | undefined}
+ */
 export function errnoOf(error) {
-  if (!error || typeof error.code !== 'string') return undefined;
-  return byName[error.code] ?? (error.syscall ? Errno.io : undefined);
+  if (!(error instanceof Error) || !('code' in error) || typeof error.code !== 'string') return undefined;
+  return byName[error.code] ?? ('syscall' in error && error.syscall ? Errno.io : undefined);
+}
+
+/**
+ * Runs a call's body and turns a node system error it throws into its errno; anything else thrown
+ * is a fault of this host and goes on up.
+ * @param {() => number | void} body
+ * @returns {number}
+ */
+export function errnoGuard(body) {
+  try {
+    return body() ?? Errno.success;
+  } catch (error) {
+    const errno = errnoOf(error);
+    if (errno === undefined) throw error;
+    return errno;
+  }
 }

@@ -1,55 +1,38 @@
+// @ts-check
 // The WASI calls a command module of the game makes, on node's synchronous file calls. Node's own
 // node:wasi prints an "experimental" warning on stderr, which would make the runner's stderr differ
-// from the native program's. Paths are the host's: one folder, "/", is handed to the module.
-
+// from the native program's. Paths are the host's: one folder, "/", is handed to the module. The
+// calls themselves are in one file per family: the process's (arguments, environment, clocks,
+// exit), the file descriptors' and the paths'.
 import fs from 'node:fs';
 import path from 'node:path';
-import crypto from 'node:crypto';
-import { errnoOf, Errno } from './wasi_errno.mjs';
+import { Errno, ioVectors } from './wasi_abi.js';
+import { descriptorCalls } from './wasi_descriptor_calls.mjs';
+import { errnoOf } from './wasi_errno.mjs';
+import { pathCalls } from './wasi_path_calls.mjs';
+import { ModuleExit, processCalls } from './wasi_process_calls.mjs';
 
-const FileType = { unknown: 0, characterDevice: 2, directory: 3, regularFile: 4, symbolicLink: 7 };
-const OpenFlags = { create: 1, directory: 2, exclusive: 4, truncate: 8 };
-const FdFlags = { append: 1 };
-const Rights = { read: 1n << 1n, write: 1n << 6n };
-const allRights = (1n << 64n) - 1n;
-const Whence = { set: 0, current: 1, end: 2 };
+export { ModuleExit };
 
-// Thrown by proc_exit to leave the module; the runner turns it into the process's exit code.
-export class ModuleExit extends Error {
-  constructor(code) {
-    super(`exit ${code}`);
-    this.code = code;
-  }
-}
-
-function fileTypeOf(stats) {
-  if (stats.isFile()) return FileType.regularFile;
-  if (stats.isDirectory()) return FileType.directory;
-  if (stats.isSymbolicLink()) return FileType.symbolicLink;
-  if (stats.isCharacterDevice()) return FileType.characterDevice;
-  return FileType.unknown;
-}
-
-function nodeOpenFlags(oflags, rightsBase, fdflags) {
-  const c = fs.constants;
-  const reads = (rightsBase & Rights.read) !== 0n;
-  const writes = (rightsBase & Rights.write) !== 0n;
-  let flags = writes ? (reads ? c.O_RDWR : c.O_WRONLY) : c.O_RDONLY;
-  if (oflags & OpenFlags.create) flags |= c.O_CREAT;
-  if (oflags & OpenFlags.exclusive) flags |= c.O_EXCL;
-  if (oflags & OpenFlags.truncate) flags |= c.O_TRUNC;
-  if (oflags & OpenFlags.directory) flags |= c.O_DIRECTORY;
-  if (fdflags & FdFlags.append) flags |= c.O_APPEND;
-  return flags;
-}
+/**
+ * What a module's file descriptor stands for: the host's standard streams, a folder (the preopened
+ * "/" has no host descriptor) or an open file with its own position.
+ * @typedef {{ kind: 'stdio', hostFd: number }} StdioEntry
+ * @typedef {{ kind: 'dir', path: string, hostFd?: number, preopen?: boolean }} DirEntry
+ * @typedef {{ kind: 'file', path: string, hostFd: number, position: number, append: boolean }} FileEntry
+ * @typedef {StdioEntry | DirEntry | FileEntry} FdEntry
+ */
 
 export class WasiHost {
-  // args: the module's argv, its first entry the program's name. env: name to value.
+  /**
+   * @param {{ args: string[], env: Record<string, string | undefined> }} options `args` the module's
+   *   argv, its first entry the program's name; `env` name to value
+   */
   constructor({ args, env }) {
     this.args = args.map((arg) => Buffer.from(`${arg}\0`));
     this.env = Object.entries(env).map(([name, value]) => Buffer.from(`${name}=${value}\0`));
     this.preopenName = Buffer.from('/');
-    // fd -> { hostFd, path, kind: 'stdio' | 'file' | 'dir', position, append }
+    /** @type {Map<number, FdEntry>} */
     this.fds = new Map([
       [0, { hostFd: 0, kind: 'stdio' }],
       [1, { hostFd: 1, kind: 'stdio' }],
@@ -57,14 +40,19 @@ export class WasiHost {
       [3, { path: '/', kind: 'dir', preopen: true }],
     ]);
     this.nextFd = 4;
+    /** @type {WebAssembly.Memory | null} */
     this.memory = null;
   }
 
-  // Runs the command module's _start; returns its exit code.
+  /**
+   * Runs the command module's _start; returns its exit code.
+   * @param {WebAssembly.Instance} instance
+   * @returns {number}
+   */
   start(instance) {
-    this.memory = instance.exports.memory;
+    this.memory = /** @type {WebAssembly.Memory} */ (instance.exports.memory);
     try {
-      instance.exports._start();
+      /** @type {() => void} */ (instance.exports._start)();
       return 0;
     } catch (error) {
       if (error instanceof ModuleExit) return error.code;
@@ -76,54 +64,65 @@ export class WasiHost {
     }
   }
 
+  /** The module's memory; only a module that has started calls in. */
+  buffer() {
+    if (this.memory === null) throw new Error('a WASI call before the module started');
+    return this.memory.buffer;
+  }
+
   view() {
-    return new DataView(this.memory.buffer);
+    return new DataView(this.buffer());
   }
 
+  /**
+   * @param {number} pointer
+   * @param {number} length
+   */
   bytes(pointer, length) {
-    return new Uint8Array(this.memory.buffer, pointer, length);
+    return new Uint8Array(this.buffer(), pointer, length);
   }
 
+  /**
+   * @param {number} pointer
+   * @param {number} length
+   */
   text(pointer, length) {
     return Buffer.from(this.bytes(pointer, length)).toString('utf8');
   }
 
-  // The I/O vectors of fd_read and fd_write as views into memory.
+  /**
+   * The I/O vectors of fd_read and fd_write as views into memory.
+   * @param {number} pointer
+   * @param {number} count
+   */
   vectors(pointer, count) {
-    const view = this.view();
-    const list = [];
-    for (let i = 0; i < count; i++) {
-      const base = view.getUint32(pointer + i * 8, true);
-      const length = view.getUint32(pointer + i * 8 + 4, true);
-      list.push(this.bytes(base, length));
-    }
-    return list;
+    return ioVectors(this.buffer(), pointer, count);
   }
 
+  /**
+   * The host path of a path the module names relative to one of its folders; null when `dirFd` is
+   * no folder.
+   * @param {number} dirFd
+   * @param {number} pointer
+   * @param {number} length
+   */
   resolve(dirFd, pointer, length) {
     const dir = this.fds.get(dirFd);
     if (!dir || dir.kind !== 'dir') return null;
     return path.resolve(dir.path, this.text(pointer, length));
   }
 
+  /** @param {FdEntry} entry */
   addFd(entry) {
     const fd = this.nextFd++;
     this.fds.set(fd, entry);
     return fd;
   }
 
-  // Turns a thrown node error into a WASI errno; anything that is no system error is a bug here.
-  static guard(body) {
-    try {
-      return body() ?? Errno.success;
-    } catch (error) {
-      if (error instanceof ModuleExit) throw error;
-      const errno = errnoOf(error);
-      if (errno === undefined) throw error;
-      return errno;
-    }
-  }
-
+  /**
+   * @param {StdioEntry | FileEntry} entry
+   * @param {Uint8Array} chunk
+   */
   writeFd(entry, chunk) {
     let written = 0;
     while (written < chunk.length) {
@@ -131,263 +130,17 @@ export class WasiHost {
         const position = entry.kind === 'file' && !entry.append ? entry.position : null;
         const count = fs.writeSync(entry.hostFd, chunk, written, chunk.length - written, position);
         written += count;
-        if (position !== null) entry.position += count;
+        if (entry.kind === 'file' && position !== null) entry.position += count;
       } catch (error) {
         // A pipe that node made non-blocking: wait for room rather than lose output.
-        if (error.code !== 'EAGAIN') throw error;
+        if (errnoOf(error) !== Errno.again) throw error;
       }
     }
     return written;
   }
 
-  filestat(pointer, stats) {
-    const view = this.view();
-    view.setBigUint64(pointer, BigInt(stats.dev), true);
-    view.setBigUint64(pointer + 8, BigInt(stats.ino), true);
-    view.setUint8(pointer + 16, fileTypeOf(stats));
-    view.setBigUint64(pointer + 24, BigInt(stats.nlink), true);
-    view.setBigUint64(pointer + 32, BigInt(stats.size), true);
-    view.setBigUint64(pointer + 40, BigInt(Math.round(stats.atimeMs * 1e6)), true);
-    view.setBigUint64(pointer + 48, BigInt(Math.round(stats.mtimeMs * 1e6)), true);
-    view.setBigUint64(pointer + 56, BigInt(Math.round(stats.ctimeMs * 1e6)), true);
-  }
-
+  /** The module's wasi_snapshot_preview1 imports. */
   imports() {
-    const host = this;
-    const guard = WasiHost.guard;
-    const strings = (list) => ({
-      sizes(countPointer, sizePointer) {
-        const view = host.view();
-        view.setUint32(countPointer, list.length, true);
-        view.setUint32(sizePointer, list.reduce((sum, item) => sum + item.length, 0), true);
-        return Errno.success;
-      },
-      get(pointers, buffer) {
-        const view = host.view();
-        let at = buffer;
-        list.forEach((item, i) => {
-          view.setUint32(pointers + i * 4, at, true);
-          host.bytes(at, item.length).set(item);
-          at += item.length;
-        });
-        return Errno.success;
-      },
-    });
-    const args = strings(this.args);
-    const env = strings(this.env);
-    return {
-      args_sizes_get: args.sizes,
-      args_get: args.get,
-      environ_sizes_get: env.sizes,
-      environ_get: env.get,
-
-      clock_res_get(_id, resultPointer) {
-        host.view().setBigUint64(resultPointer, 1000n, true);
-        return Errno.success;
-      },
-      clock_time_get(id, _precision, resultPointer) {
-        const now = id === 0 ? BigInt(Date.now()) * 1000000n : process.hrtime.bigint();
-        host.view().setBigUint64(resultPointer, now, true);
-        return Errno.success;
-      },
-      random_get(pointer, length) {
-        crypto.randomFillSync(host.bytes(pointer, length));
-        return Errno.success;
-      },
-      proc_exit(code) {
-        throw new ModuleExit(code);
-      },
-      sched_yield() {
-        return Errno.success;
-      },
-
-      fd_prestat_get(fd, pointer) {
-        const entry = host.fds.get(fd);
-        if (!entry || !entry.preopen) return Errno.badf;
-        const view = host.view();
-        view.setUint8(pointer, 0);
-        view.setUint32(pointer + 4, host.preopenName.length, true);
-        return Errno.success;
-      },
-      fd_prestat_dir_name(fd, pointer, length) {
-        const entry = host.fds.get(fd);
-        if (!entry || !entry.preopen) return Errno.badf;
-        host.bytes(pointer, length).set(host.preopenName.subarray(0, length));
-        return Errno.success;
-      },
-      fd_fdstat_get(fd, pointer) {
-        const entry = host.fds.get(fd);
-        if (!entry) return Errno.badf;
-        return guard(() => {
-          let type = FileType.directory;
-          let rights = allRights;
-          if (entry.kind === 'stdio') {
-            // A terminal has no seek rights: that is how the C library tells it and buffers by line.
-            const tty = fs.fstatSync(entry.hostFd).isCharacterDevice();
-            type = tty ? FileType.characterDevice : FileType.unknown;
-            if (tty) rights &= ~((1n << 2n) | (1n << 5n));
-          } else if (entry.kind === 'file') {
-            type = FileType.regularFile;
-          }
-          const view = host.view();
-          view.setUint8(pointer, type);
-          view.setUint16(pointer + 2, entry.append ? FdFlags.append : 0, true);
-          view.setBigUint64(pointer + 8, rights, true);
-          view.setBigUint64(pointer + 16, allRights, true);
-        });
-      },
-      fd_fdstat_set_flags() {
-        return Errno.nosys;
-      },
-      fd_filestat_get(fd, pointer) {
-        const entry = host.fds.get(fd);
-        if (!entry) return Errno.badf;
-        return guard(() => {
-          host.filestat(pointer, entry.hostFd !== undefined ? fs.fstatSync(entry.hostFd) : fs.statSync(entry.path));
-        });
-      },
-      fd_close(fd) {
-        const entry = host.fds.get(fd);
-        if (!entry || entry.preopen) return Errno.badf;
-        host.fds.delete(fd);
-        if (entry.kind === 'stdio') return Errno.success;
-        return guard(() => {
-          if (entry.hostFd !== undefined) fs.closeSync(entry.hostFd);
-        });
-      },
-      fd_sync(fd) {
-        const entry = host.fds.get(fd);
-        if (!entry || entry.hostFd === undefined) return Errno.badf;
-        return guard(() => fs.fsyncSync(entry.hostFd));
-      },
-      fd_datasync(fd) {
-        const entry = host.fds.get(fd);
-        if (!entry || entry.hostFd === undefined) return Errno.badf;
-        return guard(() => fs.fdatasyncSync(entry.hostFd));
-      },
-      fd_seek(fd, offset, whence, resultPointer) {
-        const entry = host.fds.get(fd);
-        if (!entry) return Errno.badf;
-        if (entry.kind !== 'file') return Errno.spipe;
-        return guard(() => {
-          let base = 0n;
-          if (whence === Whence.current) base = BigInt(entry.position);
-          else if (whence === Whence.end) base = BigInt(fs.fstatSync(entry.hostFd).size);
-          else if (whence !== Whence.set) return Errno.inval;
-          const position = base + offset;
-          if (position < 0n) return Errno.inval;
-          entry.position = Number(position);
-          host.view().setBigUint64(resultPointer, position, true);
-          return Errno.success;
-        });
-      },
-      fd_tell(fd, resultPointer) {
-        const entry = host.fds.get(fd);
-        if (!entry) return Errno.badf;
-        if (entry.kind !== 'file') return Errno.spipe;
-        host.view().setBigUint64(resultPointer, BigInt(entry.position), true);
-        return Errno.success;
-      },
-      fd_read(fd, vectorsPointer, count, resultPointer) {
-        const entry = host.fds.get(fd);
-        if (!entry) return Errno.badf;
-        if (entry.kind === 'dir') return Errno.isdir;
-        return guard(() => {
-          let total = 0;
-          for (const target of host.vectors(vectorsPointer, count)) {
-            const position = entry.kind === 'file' ? entry.position : null;
-            const got = fs.readSync(entry.hostFd, target, 0, target.length, position);
-            if (position !== null) entry.position += got;
-            total += got;
-            if (got < target.length) break;
-          }
-          host.view().setUint32(resultPointer, total, true);
-        });
-      },
-      fd_write(fd, vectorsPointer, count, resultPointer) {
-        const entry = host.fds.get(fd);
-        if (!entry) return Errno.badf;
-        if (entry.kind === 'dir') return Errno.isdir;
-        return guard(() => {
-          let total = 0;
-          for (const chunk of host.vectors(vectorsPointer, count)) total += host.writeFd(entry, chunk);
-          host.view().setUint32(resultPointer, total, true);
-        });
-      },
-
-      fd_readdir(fd, pointer, length, cookie, resultPointer) {
-        const entry = host.fds.get(fd);
-        if (!entry || entry.kind !== 'dir') return Errno.badf;
-        return guard(() => {
-          const names = fs.readdirSync(entry.path, { withFileTypes: true });
-          const view = host.view();
-          let used = 0;
-          // Each entry: next cookie (u64), inode (u64), name length (u32), type (u8), then the name;
-          // the last one may be cut off, and the C library asks again with a larger buffer.
-          for (let index = Number(cookie); index < names.length && used < length; index++) {
-            const name = Buffer.from(names[index].name);
-            const record = Buffer.alloc(24 + name.length);
-            record.writeBigUInt64LE(BigInt(index + 1), 0);
-            record.writeUInt32LE(name.length, 16);
-            record.writeUInt8(fileTypeOf(names[index]), 20);
-            name.copy(record, 24);
-            const fits = Math.min(record.length, length - used);
-            host.bytes(pointer + used, fits).set(record.subarray(0, fits));
-            used += fits;
-          }
-          view.setUint32(resultPointer, used, true);
-        });
-      },
-
-      path_open(dirFd, _lookupFlags, pathPointer, pathLength, oflags, rightsBase, _rightsInheriting, fdflags, fdPointer) {
-        const target = host.resolve(dirFd, pathPointer, pathLength);
-        if (target === null) return Errno.badf;
-        return guard(() => {
-          const flags = nodeOpenFlags(oflags, rightsBase, fdflags);
-          const hostFd = fs.openSync(target, flags);
-          const isDir = fs.fstatSync(hostFd).isDirectory();
-          if (isDir && (flags & fs.constants.O_ACCMODE) !== fs.constants.O_RDONLY) {
-            fs.closeSync(hostFd);
-            return Errno.isdir;
-          }
-          const entry = isDir
-            ? { hostFd, path: target, kind: 'dir' }
-            : { hostFd, path: target, kind: 'file', position: 0, append: (fdflags & FdFlags.append) !== 0 };
-          host.view().setUint32(fdPointer, host.addFd(entry), true);
-          return Errno.success;
-        });
-      },
-      path_filestat_get(dirFd, lookupFlags, pathPointer, pathLength, resultPointer) {
-        const target = host.resolve(dirFd, pathPointer, pathLength);
-        if (target === null) return Errno.badf;
-        return guard(() => {
-          const followLinks = (lookupFlags & 1) !== 0;
-          host.filestat(resultPointer, followLinks ? fs.statSync(target) : fs.lstatSync(target));
-        });
-      },
-      path_create_directory(dirFd, pathPointer, pathLength) {
-        const target = host.resolve(dirFd, pathPointer, pathLength);
-        if (target === null) return Errno.badf;
-        return guard(() => {
-          fs.mkdirSync(target);
-        });
-      },
-      path_remove_directory(dirFd, pathPointer, pathLength) {
-        const target = host.resolve(dirFd, pathPointer, pathLength);
-        if (target === null) return Errno.badf;
-        return guard(() => fs.rmdirSync(target));
-      },
-      path_unlink_file(dirFd, pathPointer, pathLength) {
-        const target = host.resolve(dirFd, pathPointer, pathLength);
-        if (target === null) return Errno.badf;
-        return guard(() => fs.unlinkSync(target));
-      },
-      path_rename(fromDirFd, fromPointer, fromLength, toDirFd, toPointer, toLength) {
-        const from = host.resolve(fromDirFd, fromPointer, fromLength);
-        const to = host.resolve(toDirFd, toPointer, toLength);
-        if (from === null || to === null) return Errno.badf;
-        return guard(() => fs.renameSync(from, to));
-      },
-    };
+    return { ...processCalls(this), ...descriptorCalls(this), ...pathCalls(this) };
   }
 }

@@ -1,3 +1,4 @@
+// @ts-check
 // Escape on a keyboard and the phone's Back button, which act alike: the game decides what they
 // do (close an interstitial, open a board's home panel, quit from the menu). Back reaches the page
 // through one guard entry in the history, pushed once the player has touched the page (an entry
@@ -7,7 +8,10 @@ import { Input } from './reactor.js';
 
 const GUARD = 'twofold-guard';
 
+/** @typedef {import('./reactor.js').Reactor} Reactor */
+
 export class BackButton {
+  /** @param {{ reactor: Reactor, wake: () => void }} parts */
   constructor({ reactor, wake }) {
     this.reactor = reactor;
     this.wake = wake;
@@ -45,7 +49,10 @@ export class BackButton {
     this.wake();
   }
 
-  // After every frame: whether the game quit in it.
+  /**
+   * After every frame: whether the game quit in it.
+   * @param {boolean} quit
+   */
   afterFrame(quit) {
     if (quit) {
       this.leaving = true;

@@ -1,13 +1,20 @@
+// @ts-check
 // Runs frames only while something can change: at the display's own rate while the game says a
 // frame is wanted now, once after a wait it names (an ad load falling due), and otherwise not at
 // all until `wake` (input, a resize) asks for one. `runFrame(now)` returns the frame's result.
+import { hostCheck } from './host_check.js';
 import { Wake } from './reactor.js';
 
+/** @typedef {{ wake: number, waitMs: number }} FrameWish */
+
 export class FrameLoop {
+  /** @param {(now: number) => FrameWish | null | undefined} runFrame */
   constructor(runFrame) {
     this.runFrame = runFrame;
     this.requested = 0;
+    /** @type {ReturnType<typeof setTimeout> | 0} */
     this.timer = 0;
+    /** @param {number} now */
     this.tick = (now) => this.onFrame(now);
   }
 
@@ -24,10 +31,13 @@ export class FrameLoop {
     return this.requested !== 0;
   }
 
+  /** @param {number} now */
   onFrame(now) {
     this.requested = 0;
     const result = this.runFrame(now);
     if (!result) return;
+    hostCheck(/** @type {number[]} */ (Object.values(Wake)).includes(result.wake), () => `a frame asked to wake ${result.wake}`);
+    hostCheck(result.wake !== Wake.AFTER || (Number.isFinite(result.waitMs) && result.waitMs >= 0), () => `a frame asked to wait ${result.waitMs} ms`);
     if (result.wake === Wake.NEXT_FRAME) this.wake();
     else if (result.wake === Wake.AFTER) this.timer = setTimeout(() => this.wake(), result.waitMs);
   }

@@ -1,33 +1,87 @@
-// What the module imports from the page (src/platform/web/page_imports.h), built from the page's
+// @ts-check
+// What the module imports from the page (src/backends/web/page_imports.h), built from the page's
 // parts so that tests can hand in their own: `storage` (read, write), `speaker` (keep, play,
 // mute), `log` (developer, warning) and `clock` (milliseconds, monotonic).
+import { hostCheck } from './host_check.js';
 import { wasiCalls } from './wasi_calls.js';
 
 const MISSING = -1;
 const UNAVAILABLE = -2;
 
+/**
+ * @typedef {object} Storage
+ * @property {(key: string) => string | null | undefined} read the text under `key`, null when
+ *   there is none, undefined when the storage cannot be read
+ * @property {(key: string, value: string) => boolean} write whether it was stored
+ * @typedef {object} Channel
+ * @property {(id: number, samples: Int16Array, sampleRate: number) => void} keep
+ * @property {(id: number, muted: boolean) => void} play
+ * @property {(muted: boolean) => void} mute
+ * @typedef {{ developer: (line: string) => void, warning: (line: string) => void }} Log
+ * @typedef {{ storage: Storage, speaker: Channel, log: Log, clock: () => number }} PageParts
+ */
+
+/** @param {PageParts} parts */
 export function pageImports({ storage, speaker, log, clock }) {
+  /** @type {WebAssembly.Memory | null} */
   let memory = null;
   const decoder = new TextDecoder();
   const encoder = new TextEncoder();
-  const text = (pointer, length) => decoder.decode(new Uint8Array(memory.buffer, pointer, length));
+  // The module's memory exists only once it is instantiated, and it calls no import before.
+  const buffer = () => {
+    hostCheck(memory !== null, () => 'the module called an import before its memory was attached');
+    return /** @type {WebAssembly.Memory} */ (memory).buffer;
+  };
+  /**
+   * @param {number} pointer
+   * @param {number} length
+   */
+  const text = (pointer, length) => decoder.decode(new Uint8Array(buffer(), pointer, length));
   const imports = {
     twofold: {
+      /**
+       * @param {number} key
+       * @param {number} keyLength
+       * @param {number} out
+       * @param {number} capacity
+       */
       storage_read(key, keyLength, out, capacity) {
         const value = storage.read(text(key, keyLength));
         if (value === null) return MISSING;
         if (value === undefined) return UNAVAILABLE;
         const bytes = encoder.encode(value);
-        new Uint8Array(memory.buffer, out, capacity).set(bytes.subarray(0, capacity));
+        new Uint8Array(buffer(), out, capacity).set(bytes.subarray(0, capacity));
         return bytes.length;
       },
+      /**
+       * @param {number} key
+       * @param {number} keyLength
+       * @param {number} value
+       * @param {number} valueLength
+       */
       storage_write: (key, keyLength, value, valueLength) =>
         storage.write(text(key, keyLength), text(value, valueLength)) ? 1 : 0,
+      /**
+       * @param {number} id
+       * @param {number} samples
+       * @param {number} count
+       * @param {number} sampleRate
+       */
       audio_keep(id, samples, count, sampleRate) {
-        speaker.keep(id, new Int16Array(memory.buffer, samples, count).slice(), sampleRate);
+        speaker.keep(id, new Int16Array(buffer(), samples, count).slice(), sampleRate);
       },
+      /**
+       * @param {number} id
+       * @param {number} muted
+       */
       audio_play: (id, muted) => speaker.play(id, muted !== 0),
+      /** @param {number} muted */
       audio_mute: (muted) => speaker.mute(muted !== 0),
+      /**
+       * @param {number} level
+       * @param {number} pointer
+       * @param {number} length
+       */
       log(level, pointer, length) {
         const line = `twofold: ${text(pointer, length)}`;
         if (level === 1) log.warning(line);
@@ -35,11 +89,11 @@ export function pageImports({ storage, speaker, log, clock }) {
       },
       now_ms: () => clock(),
     },
-    wasi_snapshot_preview1: wasiCalls(() => memory, clock),
+    wasi_snapshot_preview1: wasiCalls(buffer, clock),
   };
-  // The module's memory exists only once it is instantiated.
+  /** @param {WebAssembly.Instance} instance */
   const attach = (instance) => {
-    memory = instance.exports.memory;
+    memory = /** @type {WebAssembly.Memory} */ (instance.exports.memory);
   };
   return { imports, attach };
 }

@@ -1,3 +1,4 @@
+// @ts-check
 // How the page starts the game, from its address: ?offline is --offline, ?seed=N is --seed N
 // (a whole number from 0 to 2^64 - 1), ?test lets tests ask for the board. Without ?seed the
 // seed is random. A browser that is offline at start starts the ad network offline too.
@@ -8,11 +9,16 @@ function randomSeed() {
   return (BigInt(high) << 32n) | BigInt(low);
 }
 
+/**
+ * @param {string} search the page address's query (`location.search`)
+ * @param {{ online: boolean, reducedMotion: boolean }} browser
+ * @returns {import('./reactor.js').StartOptions}
+ */
 export function readOptions(search, { online, reducedMotion }) {
   const query = new URLSearchParams(search);
   let seed = randomSeed();
   if (query.has('seed')) {
-    const text = query.get('seed');
+    const text = query.get('seed') ?? '';
     if (/^[0-9]{1,20}$/.test(text) && BigInt(text) <= LARGEST_SEED) {
       seed = BigInt(text);
     } else {

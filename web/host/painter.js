@@ -1,18 +1,28 @@
+// @ts-check
 // Paints a draw list on the canvas: only the list's area, the rest of the picture stays. The list
 // is in output pixels; the backing store has its own pixels, so the list is scaled to them.
 import { Change, Kind } from './draw_list.js';
+import { hostCheck } from './host_check.js';
+
+/** @typedef {import('./draw_list.js').DrawList} DrawList */
 
 const FONT_FAMILY = '"Twofold Sans"';
 
 export class Painter {
+  /** @param {HTMLCanvasElement} canvas */
   constructor(canvas) {
     this.canvas = canvas;
-    this.context = canvas.getContext('2d', { alpha: false });
+    const context = canvas.getContext('2d', { alpha: false });
+    if (!context) throw new Error('the canvas has no 2D context');
+    this.context = context;
+    /** @type {Map<number, string>} */
     this.colours = new Map();
+    /** @type {Map<number, number>} */
     this.baselines = new Map();
     this.font = '';
   }
 
+  /** @param {number} packed r | g << 8 | b << 16 | a << 24 */
   colour(packed) {
     let style = this.colours.get(packed);
     if (style === undefined) {
@@ -23,8 +33,11 @@ export class Painter {
     return style;
   }
 
-  // From a line's middle to its baseline: the desktop centres the font's whole line box (ascent
-  // plus descent) on the anchor.
+  /**
+   * From a line's middle to its baseline: the desktop centres the font's whole line box (ascent
+   * plus descent) on the anchor. Measured in the font of `size`, which is set.
+   * @param {number} size
+   */
   baseline(size) {
     let offset = this.baselines.get(size);
     if (offset === undefined) {
@@ -35,6 +48,7 @@ export class Painter {
     return offset;
   }
 
+  /** @param {number} size */
   setFont(size) {
     const font = `700 ${size}px ${FONT_FAMILY}`;
     if (font !== this.font) {
@@ -43,8 +57,10 @@ export class Painter {
     }
   }
 
+  /** @param {DrawList} list */
   paint(list) {
     if (list.change === Change.NONE) return;
+    hostCheck(list.width > 0 && list.height > 0, () => `a draw list of ${list.width} x ${list.height} output pixels`);
     const { context, canvas } = this;
     const scaleX = canvas.width / list.width;
     const scaleY = canvas.height / list.height;
@@ -77,6 +93,10 @@ export class Painter {
     this.font = '';
   }
 
+  /**
+   * @param {DrawList} list
+   * @param {number} i
+   */
   rect(list, i) {
     const { context } = this;
     const x = list.float(i, 1);
@@ -93,6 +113,10 @@ export class Painter {
     context.fill();
   }
 
+  /**
+   * @param {DrawList} list
+   * @param {number} i
+   */
   text(list, i) {
     const { context } = this;
     const size = list.word(i, 3);

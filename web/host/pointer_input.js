@@ -1,12 +1,26 @@
+// @ts-check
 // Fingers (and a mouse's main button) on the canvas, as Pointer Events in CSS pixels, queued for
 // the next frame. Every pointer goes to the game, which follows the first one down; moves are
 // passed only while a pointer is down. A hidden page, a lost focus and a cancelled pointer end the
 // touch without reaching the game.
 import { Input } from './reactor.js';
 
+/**
+ * @param {HTMLCanvasElement} canvas
+ * @param {{ reactor: import('./reactor.js').Reactor, screenWatch: import('./screen.js').ScreenWatch, wake: () => void, onActivation: () => void }} parts
+ */
 export function watchPointers(canvas, { reactor, screenWatch, wake, onActivation }) {
+  /** @type {Set<number>} */
   const down = new Set();
+  /**
+   * @param {PointerEvent} event
+   * @returns {[number, number]}
+   */
   const at = (event) => [event.clientX - screenWatch.current.left, event.clientY - screenWatch.current.top];
+  /**
+   * @param {number} kind
+   * @param {PointerEvent} event
+   */
   const send = (kind, event) => {
     reactor.queue(kind, event.pointerId, ...at(event));
     wake();

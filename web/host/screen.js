@@ -1,8 +1,16 @@
+// @ts-check
 // The screen as the game sees it: the canvas's size in CSS pixels, the device pixels per CSS
 // pixel, and the safe-area insets (the computed padding of #safe-area). The canvas's backing
 // store follows at CSS size times the density; `onChange` hears of every change, after the
 // backing store (and so the picture) has been reset.
+/** @typedef {import('./reactor.js').Screen} Screen */
+
 export class ScreenWatch {
+  /**
+   * @param {HTMLCanvasElement} canvas
+   * @param {HTMLElement} safeArea
+   * @param {(screen: Screen) => void} onChange
+   */
   constructor(canvas, safeArea, onChange) {
     this.canvas = canvas;
     this.safeArea = safeArea;
@@ -16,9 +24,11 @@ export class ScreenWatch {
     this.watchDensity();
   }
 
+  /** @returns {Screen} */
   measure() {
     const box = this.canvas.getBoundingClientRect();
     const padding = getComputedStyle(this.safeArea);
+    /** @param {'Top' | 'Right' | 'Bottom' | 'Left'} side */
     const inset = (side) => parseFloat(padding[`padding${side}`]) || 0;
     return {
       width: box.width,

@@ -1,11 +1,18 @@
+// @ts-check
 // Only with ?test: what the page's tests may ask of the game. `board()` is the game's board report
 // (app/web/board_report.h); `frames()` counts the frames run and `frameDue()` says whether the
 // next one is asked for; `sound()` is the state of the sound channel ('none' before the first
 // touch, else the audio context's) and the clips it has played; `queueUnknownInput()` hands the
 // game an input record of no known kind, which the game refuses by stopping (the page then shows
 // its fatal message).
+/**
+ * @param {import('./reactor.js').Reactor} reactor
+ * @param {import('./frame_loop.js').FrameLoop} loop
+ * @param {{ frames: number }} counts
+ * @param {import('./speaker.js').Speaker} speaker
+ */
 export function exposeTestHook(reactor, loop, counts, speaker) {
-  globalThis.twofoldTest = {
+  /** @type {any} */ (globalThis).twofoldTest = {
     board: () => reactor.boardReport(),
     frames: () => counts.frames,
     frameDue: () => loop.frameDue(),

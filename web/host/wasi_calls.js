@@ -1,36 +1,53 @@
+// @ts-check
 // The few WASI calls the module's C library makes: standard output and error (a failed check says
 // why before the module stops), the clock, and file calls that have no file to act on. Each
 // finished line goes to the console.
-const BAD_FILE = 8;
-const NOT_SEEKABLE = 70;
+import { Errno, ioVectors, nanoseconds, Stdio } from '../cli/wasi_abi.js';
 
-export function wasiCalls(memory, clock) {
-  const decoder = new TextDecoder();
-  const pending = { 1: '', 2: '' };
-  const emit = (fd, text) => {
-    const lines = (pending[fd] + text).split('\n');
-    pending[fd] = lines.pop();
-    for (const line of lines) (fd === 2 ? console.error : console.log)(`twofold: ${line}`);
+/**
+ * @param {() => ArrayBufferLike} buffer the module's memory, once it has one
+ * @param {() => number} clock milliseconds, monotonic
+ */
+export function wasiCalls(buffer, clock) {
+  // A character may be split between two writes: each stream decodes on from where it stopped.
+  const decoders = { [Stdio.output]: new TextDecoder(), [Stdio.error]: new TextDecoder() };
+  const pending = { [Stdio.output]: '', [Stdio.error]: '' };
+  /**
+   * @param {1 | 2} fd
+   * @param {Uint8Array} bytes
+   */
+  const emit = (fd, bytes) => {
+    const lines = (pending[fd] + decoders[fd].decode(bytes, { stream: true })).split('\n');
+    pending[fd] = lines.pop() ?? '';
+    for (const line of lines) (fd === Stdio.error ? console.error : console.log)(`twofold: ${line}`);
   };
   return {
+    /**
+     * @param {number} fd
+     * @param {number} iovs
+     * @param {number} iovsLength
+     * @param {number} writtenOut
+     */
     fd_write(fd, iovs, iovsLength, writtenOut) {
-      if (fd !== 1 && fd !== 2) return BAD_FILE;
-      const view = new DataView(memory().buffer);
+      if (fd !== Stdio.output && fd !== Stdio.error) return Errno.badf;
       let written = 0;
-      for (let i = 0; i < iovsLength; i += 1) {
-        const start = view.getUint32(iovs + i * 8, true);
-        const length = view.getUint32(iovs + i * 8 + 4, true);
-        emit(fd, decoder.decode(new Uint8Array(memory().buffer, start, length)));
-        written += length;
+      for (const chunk of ioVectors(buffer(), iovs, iovsLength)) {
+        emit(fd, chunk);
+        written += chunk.length;
       }
-      view.setUint32(writtenOut, written, true);
-      return 0;
+      new DataView(buffer()).setUint32(writtenOut, written, true);
+      return Errno.success;
     },
-    fd_seek: () => NOT_SEEKABLE,
-    fd_close: () => BAD_FILE,
+    fd_seek: () => Errno.spipe,
+    fd_close: () => Errno.badf,
+    /**
+     * @param {number} _id
+     * @param {bigint} _precision
+     * @param {number} timeOut
+     */
     clock_time_get(_id, _precision, timeOut) {
-      new DataView(memory().buffer).setBigUint64(timeOut, BigInt(Math.round(clock() * 1e6)), true);
-      return 0;
+      new DataView(buffer()).setBigUint64(timeOut, nanoseconds(clock()), true);
+      return Errno.success;
     },
   };
 }

@@ -1,3 +1,4 @@
+// @ts-check
 // Builds the static site: the page files of web/, the WebAssembly module, the font and the icons in
 // one folder, with the service worker stamped with the content of every file.
 //   node web/tools/build_site.mjs --out DIR --module FILE --font DIR --icons DIR
@@ -8,11 +9,18 @@ import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 
 const WEB_DIR = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-// Tools, tests, the node runner and notes for developers stay out of what players download.
+// Tools, tests, the node runner and notes for developers stay out of what players download; of the
+// runner's folder only the WASI table that the page's host shares with it ships.
 const NOT_SHIPPED = new Set(['tools', 'tests', 'cli', 'README.md']);
+const SHARED_WITH_RUNNER = ['cli/wasi_abi.js'];
 const VERSION_LINE = "const SITE_VERSION = 'unbuilt';";
 const FILES_LINE = 'const SITE_FILES = [];';
 
+/**
+ * @param {string} root
+ * @param {string} [folder]
+ * @returns {Promise<string[]>}
+ */
 async function filesUnder(root, folder = '') {
   const found = [];
   for (const entry of await readdir(path.join(root, folder), { withFileTypes: true })) {
@@ -23,6 +31,7 @@ async function filesUnder(root, folder = '') {
   return found.sort();
 }
 
+/** @param {string} file */
 async function exists(file) {
   return stat(file).then(
     () => true,
@@ -33,8 +42,9 @@ async function exists(file) {
 // The page drives a reactor (it calls _initialize, then the game's exports frame by frame); a
 // command module of the same build (it exports _start, for the node runner) would only fail
 // later, in the player's browser.
+/** @param {string} file */
 async function checkReactor(file) {
-  const exports = WebAssembly.Module.exports(await WebAssembly.compile(await readFile(file))).map((entry) => entry.name);
+  const exports = WebAssembly.Module.exports(await WebAssembly.compile(new Uint8Array(await readFile(file)))).map((entry) => entry.name);
   if (exports.includes('_start') || !exports.includes('_initialize')) {
     throw new Error(`${file} is not a reactor module (it ${exports.includes('_start') ? 'exports _start' : 'lacks _initialize'}): the page needs the reactor`);
   }
@@ -42,11 +52,12 @@ async function checkReactor(file) {
 
 // Every file the page or the manifest names must be in the site, or the page breaks only later
 // (offline, or when installed).
+/** @param {string} site */
 async function checkReferences(site) {
   const html = await readFile(path.join(site, 'index.html'), 'utf8');
   const referenced = [...html.matchAll(/\s(?:src|href)="([^"]+)"/g)].map((match) => match[1]);
   const manifest = JSON.parse(await readFile(path.join(site, 'manifest.webmanifest'), 'utf8'));
-  referenced.push(...manifest.icons.map((icon) => icon.src));
+  referenced.push(...manifest.icons.map((/** @type {{ src: string }} */ icon) => icon.src));
   const missing = [];
   for (const reference of referenced) {
     if (/^[a-z]+:/i.test(reference) || reference.startsWith('/')) throw new Error(`index.html names ${reference}: the site uses relative paths only`);
@@ -55,6 +66,7 @@ async function checkReferences(site) {
   if (missing.length > 0) throw new Error(`the site lacks ${missing.join(', ')}`);
 }
 
+/** @param {string} site */
 async function stampWorker(site) {
   const files = (await filesUnder(site)).filter((file) => file !== 'sw.js');
   const entries = [];
@@ -80,6 +92,16 @@ async function stampWorker(site) {
 // site. `replace` maps site paths to files that stand in for web/'s (tests only); `add` maps site
 // paths to extra files.
 // `reactor` checks that the module is one (the game's build; the tests' tiny module is not).
+/**
+ * @param {object} options
+ * @param {string} options.out
+ * @param {string} [options.module]
+ * @param {string} [options.fontDir]
+ * @param {string} [options.iconsDir]
+ * @param {Record<string, string>} [options.replace]
+ * @param {Record<string, string>} [options.add]
+ * @param {boolean} [options.reactor]
+ */
 export async function buildSite({ out, module, fontDir, iconsDir, replace = {}, add = {}, reactor = false }) {
   const target = path.resolve(out);
   if (module && reactor) await checkReactor(module);
@@ -93,6 +115,10 @@ export async function buildSite({ out, module, fontDir, iconsDir, replace = {}, 
     for (const entry of await readdir(WEB_DIR)) {
       if (NOT_SHIPPED.has(entry) || entry.startsWith('.')) continue;
       await cp(path.join(WEB_DIR, entry), path.join(staging, entry), { recursive: true });
+    }
+    for (const file of SHARED_WITH_RUNNER) {
+      await mkdir(path.dirname(path.join(staging, file)), { recursive: true });
+      await cp(path.join(WEB_DIR, file), path.join(staging, file));
     }
     if (module) await cp(module, path.join(staging, 'twofold.wasm'));
     if (fontDir) await cp(fontDir, path.join(staging, 'font'), { recursive: true });
@@ -117,17 +143,17 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
     options: { out: { type: 'string' }, module: { type: 'string' }, font: { type: 'string' }, icons: { type: 'string' } },
     strict: true,
   });
-  for (const name of ['out', 'module', 'font', 'icons']) {
+  for (const name of /** @type {const} */ (['out', 'module', 'font', 'icons'])) {
     if (!values[name]) {
       console.error(`build_site: --${name} is required`);
       process.exit(2);
     }
   }
   try {
-    const { version, files } = await buildSite({ out: values.out, module: values.module, fontDir: values.font, iconsDir: values.icons, reactor: true });
+    const { version, files } = await buildSite({ out: /** @type {string} */ (values.out), module: values.module, fontDir: values.font, iconsDir: values.icons, reactor: true });
     console.log(`Site ${version} (${files.length + 1} files) built in ${values.out}`);
   } catch (error) {
-    console.error(`build_site: ${error.message}`);
+    console.error(`build_site: ${error instanceof Error ? error.message : error}`);
     process.exit(1);
   }
 }

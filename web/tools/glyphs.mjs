@@ -1,3 +1,4 @@
+// @ts-check
 // Finds the characters the game can draw, from its C++ sources, so the font subset holds exactly
 // what the game needs without anyone keeping a list by hand:
 //   - every string literal in the scene builders' folder (src/assets/): captions, labels, titles;
@@ -13,10 +14,12 @@ import { fileURLToPath } from 'node:url';
 
 const TEXT_CALLS = new Set(['Text', 'SetText']);
 const NUMBER_GLYPHS = '0123456789-';
+/** @type {Record<string, string>} */
 const SIMPLE_ESCAPES = { n: '\n', t: '\t', r: '\r', '"': '"', "'": "'", '\\': '\\', '?': '?', a: '\x07', b: '\b', f: '\f', v: '\v' };
 
+/** @param {string} body */
 function decodeEscapes(body) {
-  return body.replace(/\\(x[0-9a-fA-F]+|[0-7]{1,3}|u[0-9a-fA-F]{4}|U[0-9a-fA-F]{8}|.)/g, (_, code) => {
+  return body.replace(/\\(x[0-9a-fA-F]+|[0-7]{1,3}|u[0-9a-fA-F]{4}|U[0-9a-fA-F]{8}|.)/g, (_, /** @type {string} */ code) => {
     if (code in SIMPLE_ESCAPES) return SIMPLE_ESCAPES[code];
     if (/^[0-7]/.test(code)) return String.fromCodePoint(parseInt(code, 8));
     if (/^[xuU]/.test(code)) return String.fromCodePoint(parseInt(code.slice(1), 16));
@@ -30,14 +33,26 @@ const QUOTED = /(?:u8|[uUL])?(["'])((?:[^"'\\\n]|\\.|(?!\1)["'])*)\1/y;
 const NUMBER = /\.?[0-9](?:[eEpP][+-]|[0-9A-Za-z_.]|'(?=[0-9A-Za-z]))*/y;
 const WORD = /[A-Za-z_][A-Za-z0-9_]*/y;
 
+/**
+ * @param {RegExp} pattern
+ * @param {string} source
+ * @param {number} at
+ */
 function match(pattern, source, at) {
   pattern.lastIndex = at;
   return pattern.exec(source);
 }
 
-// Splits C++ source into identifiers, string literals and single punctuation characters, leaving
-// out comments, character literals and preprocessor lines.
+/** @typedef {{ kind: 'word' | 'string' | 'punct', value: string }} Token */
+
+/**
+ * Splits C++ source into identifiers, string literals and single punctuation characters, leaving
+ * out comments, character literals and preprocessor lines.
+ * @param {string} source
+ * @returns {Token[]}
+ */
 export function tokenize(source) {
+  /** @type {Token[]} */
   const tokens = [];
   let i = 0;
   let lineStart = true;
@@ -99,7 +114,10 @@ export function tokenize(source) {
   return tokens;
 }
 
-// What the text-drawing calls in these tokens can draw.
+/**
+ * What the text-drawing calls in these tokens can draw.
+ * @param {Token[]} tokens
+ */
 function drawnByTextCalls(tokens) {
   let text = '';
   for (let i = 0; i + 1 < tokens.length; i += 1) {
@@ -116,7 +134,10 @@ function drawnByTextCalls(tokens) {
   return text;
 }
 
-// The glyph set for sources given as [{ file, source }], files relative to the source folder.
+/**
+ * The glyph set for sources given as [{ file, source }], files relative to the source folder.
+ * @param {{ file: string, source: string }[]} files
+ */
 export function glyphsOf(files) {
   let text = '';
   for (const { file, source } of files) {
@@ -125,10 +146,17 @@ export function glyphsOf(files) {
     for (const token of tokens) if (inAssets && token.kind === 'string') text += token.value;
     text += drawnByTextCalls(tokens);
   }
-  const glyphs = new Set([...text].filter((ch) => ch.codePointAt(0) >= 0x20 && ch !== '\x7f'));
-  return [...glyphs].sort((a, b) => a.codePointAt(0) - b.codePointAt(0)).join('');
+  /** @param {string} ch */
+  const code = (ch) => /** @type {number} */ (ch.codePointAt(0));
+  const glyphs = new Set([...text].filter((ch) => code(ch) >= 0x20 && ch !== '\x7f'));
+  return [...glyphs].sort((a, b) => code(a) - code(b)).join('');
 }
 
+/**
+ * @param {string} root
+ * @param {string} [folder]
+ * @returns {Promise<{ file: string, source: string }[]>}
+ */
 async function sourceFiles(root, folder = '') {
   const entries = await readdir(path.join(root, folder), { withFileTypes: true });
   const files = [];
@@ -140,6 +168,7 @@ async function sourceFiles(root, folder = '') {
   return files;
 }
 
+/** @param {string} srcRoot */
 export async function glyphsOfSourceTree(srcRoot) {
   return glyphsOf(await sourceFiles(srcRoot));
 }

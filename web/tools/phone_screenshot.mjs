@@ -1,3 +1,4 @@
+// @ts-check
 // Makes the README's phone screenshot, docs/phone.png: the built site in Debian's Chromium as a
 // 390x844 touch phone at device scale 3, a 4x4 board some finger strokes into a game.
 //   node web/tools/phone_screenshot.mjs [--site DIR] [--out FILE]

@@ -1,3 +1,4 @@
+// @ts-check
 // A small static file server for the built site: GET and HEAD only, no directory listing, nothing
 // outside the site folder. Every response revalidates (no-cache with an ETag): the service worker
 // keeps the site for offline play, so the HTTP cache only has to make sure a rebuild is seen.
@@ -27,9 +28,14 @@ const COMMON_HEADERS = {
   'Referrer-Policy': 'no-referrer',
 };
 
-// Maps a request target to a file inside `root`, or null when the target is malformed or would
-// leave the folder. Anything that decodes to a dot segment, a backslash or a NUL is refused
-// outright rather than resolved, so no spelling of ".." gets a second chance.
+/**
+ * Maps a request target to a file inside `root`, or null when the target is malformed or would
+ * leave the folder. Anything that decodes to a dot segment, a backslash or a NUL is refused
+ * outright rather than resolved, so no spelling of ".." gets a second chance.
+ * @param {string} root
+ * @param {unknown} target
+ * @returns {string | null}
+ */
 export function resolveTarget(root, target) {
   if (typeof target !== 'string' || !target.startsWith('/')) return null;
   const pathPart = target.split(/[?#]/, 1)[0];
@@ -49,15 +55,34 @@ export function resolveTarget(root, target) {
   return file;
 }
 
+/** @typedef {import('node:http').ServerResponse} Response */
+
+/**
+ * @param {Response} response
+ * @param {number} status
+ * @param {Record<string, string | number>} headers
+ * @param {string | Buffer} [body]
+ */
 function send(response, status, headers, body) {
   response.writeHead(status, { ...COMMON_HEADERS, ...headers });
   response.end(body);
 }
 
+/**
+ * @param {Response} response
+ * @param {number} status
+ * @param {string} text
+ * @param {Record<string, string>} [extra]
+ */
 function sendText(response, status, text, extra = {}) {
   send(response, status, { 'Content-Type': 'text/plain; charset=utf-8', ...extra }, `${text}\n`);
 }
 
+/**
+ * @param {string} root
+ * @param {import('node:http').IncomingMessage} request
+ * @param {Response} response
+ */
 async function serveFile(root, request, response) {
   const file = resolveTarget(root, request.url);
   if (file === null) return sendText(response, 400, 'Bad request');
@@ -76,14 +101,18 @@ async function serveFile(root, request, response) {
   const type = MIME_TYPES.get(path.extname(real).toLowerCase()) ?? 'application/octet-stream';
   const body = await readFile(real);
   const etag = `"${createHash('sha256').update(body).digest('base64url').slice(0, 27)}"`;
+  /** @type {Record<string, string | number>} */
   const headers = { 'Content-Type': type, ETag: etag };
   if (request.headers['if-none-match'] === etag) return send(response, 304, headers);
   headers['Content-Length'] = body.length;
   send(response, 200, headers, request.method === 'HEAD' ? undefined : body);
 }
 
-// Starts serving `siteRoot`; resolves with the listening server once it accepts connections.
-// `port` 0 picks a free one (read it back from server.address()).
+/**
+ * Starts serving `siteRoot`; resolves with the listening server once it accepts connections.
+ * `port` 0 picks a free one (read it back from server.address()).
+ * @param {{ siteRoot: string, host?: string, port?: number }} options
+ */
 export async function startStaticServer({ siteRoot, host = '127.0.0.1', port = 8080 }) {
   const root = await realpath(path.resolve(siteRoot));
   if (!(await stat(root)).isDirectory()) throw new Error(`${siteRoot} is not a folder`);
@@ -96,12 +125,12 @@ export async function startStaticServer({ siteRoot, host = '127.0.0.1', port = 8
       else response.destroy();
     });
   });
-  await new Promise((resolve, reject) => {
+  await /** @type {Promise<void>} */ (new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, host, () => {
       server.off('error', reject);
       resolve();
     });
-  });
+  }));
   return server;
 }

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/draw/canvas_mapping.h"
+#include "engine/draw/canvas_mapping.h"
 
 namespace twofold {
 
@@ -26,10 +26,14 @@ void SdlScriptHost::PushFinger(Uint32 type, Vec2 windowFraction) {
 }
 
 void SdlScriptHost::Touch(TouchPhase phase, Vec2 point) {
-  // Kept to the middle of a tall canvas, as the board is: a swipe from the board's centre starts
-  // there in every window.
+  // Kept over the board wherever the window puts it: a swipe from the board's centre starts there
+  // in every window. A scene without a board keeps the point to the middle.
   const CanvasLayout& layout = platform_->ShownFrame().layout;
-  const Vec2 pixel = layout.ToPixels(layout.Place(point, Anchor::Middle));
+  const WorldView* view = nullptr;
+  const Engine& engine = GetEngine();
+  for (int i = 0; i < engine.RootCount() && view == nullptr; ++i) view = engine.Root(i)->Get<WorldView>();
+  const Vec2 pixel =
+      layout.ToPixels(view != nullptr ? FollowView(*view, layout, point) : layout.Place(point, Anchor::Middle));
   const Vec2 fraction{pixel.x / static_cast<float>(layout.OutputWidth()),
                       pixel.y / static_cast<float>(layout.OutputHeight())};
   switch (phase) {

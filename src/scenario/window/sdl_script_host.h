@@ -3,7 +3,7 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/sdl/desktop_platform.h"
+#include "backends/sdl/desktop_platform.h"
 #include "scenario/script_host.h"
 
 namespace twofold {

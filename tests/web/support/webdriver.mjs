@@ -16,7 +16,7 @@ function request(method, url, body) {
       response.on('end', () => {
         try {
           resolve({ status: response.statusCode, value: JSON.parse(text || '{"value":null}').value });
-        } catch (error) {
+        } catch {
           reject(new Error(`${method} ${url}: HTTP ${response.statusCode}, not JSON: ${text.slice(0, 200)}`));
         }
       });

@@ -1,0 +1,49 @@
+#include "backends/web/imported_page.h"
+
+#include <algorithm>
+
+#include "backends/web/page_imports.h"
+
+namespace twofold {
+
+namespace {
+
+int32_t Length(std::string_view text) { return static_cast<int32_t>(text.size()); }
+
+// A stored value longer than this is no number the game wrote; its start is enough to say so.
+constexpr int32_t kLongestRead = 4096;
+
+}  // namespace
+
+StoredRead ImportedPage::ReadStored(std::string_view key, std::string& value) {
+  value.resize(64);
+  int32_t length = twofold_storage_read(key.data(), Length(key), value.data(), Length(value));
+  if (length > Length(value)) {
+    value.resize(static_cast<size_t>(std::min(length, kLongestRead)));
+    length = twofold_storage_read(key.data(), Length(key), value.data(), Length(value));
+  }
+  if (length == -1) return StoredRead::Missing;
+  if (length < 0) return StoredRead::Unavailable;
+  value.resize(static_cast<size_t>(std::min(length, Length(value))));
+  return StoredRead::Found;
+}
+
+bool ImportedPage::WriteStored(std::string_view key, std::string_view value) {
+  return twofold_storage_write(key.data(), Length(key), value.data(), Length(value)) == 1;
+}
+
+void ImportedPage::KeepClip(int id, const int16_t* samples, int count, int sampleRate) {
+  twofold_audio_keep(id, samples, count, sampleRate);
+}
+
+void ImportedPage::PlayClip(int id, bool muted) { twofold_audio_play(id, muted ? 1 : 0); }
+
+void ImportedPage::SetMuted(bool muted) { twofold_audio_mute(muted ? 1 : 0); }
+
+void ImportedPage::Log(LogLevel level, std::string_view line) {
+  twofold_log(static_cast<int32_t>(level), line.data(), Length(line));
+}
+
+double ImportedPage::NowMs() { return twofold_now_ms(); }
+
+}  // namespace twofold

@@ -1,0 +1,77 @@
+#include "engine/draw/touch_tracker.h"
+
+#include "engine/engine.h"
+
+namespace twofold {
+
+void TouchTracker::Down(Vec2 position, Ref<Button> target) {
+  if (down_) return;
+  down_ = true;
+  current_ = position;
+  owner_ = target;
+  over_ = static_cast<bool>(target);
+  if (!owner_) queue_.push_back({TouchPhase::Began, position});
+}
+
+void TouchTracker::Move(Vec2 position, Ref<Button> target) {
+  if (!down_) return;
+  current_ = position;
+  if (owner_) {
+    over_ = target == owner_;
+    return;
+  }
+  if (!queue_.empty() && queue_.back().phase == TouchPhase::Moved) {
+    queue_.back().position = position;
+  } else {
+    queue_.push_back({TouchPhase::Moved, position});
+  }
+}
+
+void TouchTracker::Up(Vec2 position, Ref<Button> target) {
+  if (!down_) return;
+  down_ = false;
+  current_ = position;
+  if (owner_) {
+    if (target == owner_) press_ = owner_;
+  } else {
+    queue_.push_back({TouchPhase::Ended, position});
+  }
+  owner_ = {};
+  over_ = false;
+}
+
+void TouchTracker::Cancel() {
+  if (!down_) return;
+  down_ = false;
+  if (!owner_) queue_.push_back({TouchPhase::Cancelled, current_});
+  owner_ = {};
+  over_ = false;
+}
+
+TouchTracker::Frame TouchTracker::NextFrame() {
+  Frame frame;
+  frame.input.escapeWentDown = escape_;
+  escape_ = false;
+  frame.press = press_;
+  press_ = {};
+  if (!queue_.empty()) {
+    const Entry entry = queue_.front();
+    queue_.pop_front();
+    frame.input.touchCount = 1 + otherFingers_;
+    frame.input.firstTouchPhase = entry.phase;
+    frame.input.firstTouchPosition = entry.position;
+  } else if (down_ && !owner_) {
+    frame.input.touchCount = 1 + otherFingers_;
+    frame.input.firstTouchPhase = TouchPhase::Stationary;
+    frame.input.firstTouchPosition = current_;
+  }
+  return frame;
+}
+
+void GiveNextFrame(TouchTracker& touches, Engine& engine) {
+  TouchTracker::Frame frame = touches.NextFrame();
+  if (frame.press) engine.QueuePress(frame.press);
+  engine.SetInput(frame.input);
+}
+
+}  // namespace twofold

@@ -1,0 +1,307 @@
+// What a player's thumb and eye meet on the common phone and tablet shapes, measured on the frames
+// the game draws: every button that takes a tap is big enough for a thumb and clear of its
+// neighbours, every text is big enough to read and stands out from what is painted behind it. The
+// scenes are reached with taps and a swipe through the touch router, as a backend sends them.
+// With TWOFOLD_SCREEN_FIGURES set, the smallest figures of each screen are printed, a table row per scene.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "assets/game_assets.h"
+#include "assets/theme.h"
+#include "backends/headless/memory_preferences.h"
+#include "backends/headless/recording_services.h"
+#include "backends/standin_ads/standin_ad_network.h"
+#include "engine/draw/draw_frame.h"
+#include "engine/draw/hit_test.h"
+#include "engine/draw/touch_router.h"
+#include "engine/engine.h"
+#include "engine/shared_random.h"
+#include "fixtures/board_fixtures.h"
+
+namespace twofold {
+namespace {
+
+using std::chrono::milliseconds;
+
+// Relative luminance and contrast ratio as the web accessibility guidelines define them.
+double Linear(uint8_t channel) {
+  const double c = channel / 255.0;
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+double Luminance(Color c) { return 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b); }
+double Contrast(Color a, Color b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+Color Over(Color top, Color below) {
+  const float a = static_cast<float>(top.a) / 255.0f;
+  auto mix = [a](uint8_t t, uint8_t b) { return static_cast<uint8_t>(std::lround(t * a + b * (1.0f - a))); };
+  return {mix(top.r, below.r), mix(top.g, below.g), mix(top.b, below.b), 255};
+}
+
+// Every text the game draws is bold; the guidelines let large bold text (18.66 CSS pixels) stand
+// out less. We ask 4.5 of all of it, the small and the large.
+constexpr double kTextContrast = 4.5;
+constexpr float kSmallestText = 12.0f;  // CSS pixels
+constexpr float kSmallestButton = 48.0f;
+constexpr float kButtonGap = 8.0f;
+
+struct TextFigure {
+  std::string text;
+  float size = 0.0f;  // CSS pixels
+  double contrast = 0.0;
+};
+struct ButtonFigure {
+  std::string what;
+  PixelRect rect;  // CSS pixels
+};
+
+struct ScreenCase {
+  const char* name;
+  float cssWidth;
+  float cssHeight;
+  float density;
+  friend void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+};
+
+constexpr FingerId kFinger{1, 1};
+// Full, with one pair: a swipe left merges the two 4s, and whatever tile comes, no move is left.
+constexpr const char* kLastMove[] = {"2 4 2", "4 2 32", "4 4 16"};
+
+class ScreenFiguresTest : public ::testing::TestWithParam<ScreenCase> {
+ protected:
+  ScreenFiguresTest() { RegisterGameAssets(engine_); }
+
+  void SetUp() override {
+    ASSERT_TRUE(engine_.LoadScene("MenuGame"));
+    RunFrames(100);  // the banner and the first interstitial load in 1.5 s
+  }
+
+  Screen TheScreen() const {
+    const ScreenCase& c = GetParam();
+    return Screen::FromCssPixels(c.cssWidth, c.cssHeight, c.density);
+  }
+  float Density() const { return GetParam().density; }
+
+  void RunFrames(int count) {
+    for (int i = 0; i < count; ++i) {
+      now_ += milliseconds(16);
+      const TouchTracker::Frame frame = router_.Touches().NextFrame();
+      if (frame.press) engine_.QueuePress(frame.press);
+      engine_.SetInput(frame.input);
+      engine_.RunFrame(1.0f / 60.0f);
+    }
+  }
+  DrawFrame Shown() { return BuildDrawFrame(engine_, TheScreen(), &ads_); }
+
+  void Tap(Vec2 pixel) {
+    const DrawFrame shown = Shown();
+    router_.Down(kFinger, pixel, shown, ads_);
+    router_.Up(kFinger, pixel, shown, ads_);
+    RunFrames(2);
+  }
+  void TapOperation(std::string_view operation) {
+    const std::optional<Vec2> point = TapPoint(Shown(), operation);
+    ASSERT_TRUE(point.has_value()) << operation << " takes no tap";
+    Tap(*point);
+  }
+  void OpenBoard(std::string_view operation) {
+    TapOperation(operation);
+    RunFrames(2);
+    ASSERT_NE(FindBoard(engine_), nullptr);
+    Settle();
+  }
+  void Settle() {
+    for (int i = 0; i < 600 && !FindBoard(engine_)->Settled(); ++i) RunFrames(1);
+  }
+  std::optional<PixelRect> FaceRect() {
+    for (const DrawCommand& command : Shown().commands) {
+      if (command.kind == DrawKind::Rect && command.color == theme::kBoardBackground) return command.rect;
+    }
+    return std::nullopt;
+  }
+  // A finger across the board's middle, `cssLength` CSS pixels to the left.
+  void SwipeLeftOnTheBoard(float cssLength = 120.0f) {
+    const std::optional<PixelRect> face = FaceRect();
+    ASSERT_TRUE(face.has_value());
+    const Vec2 start{face->x + face->w * 0.5f, face->y + face->h * 0.5f};
+    const Vec2 end{start.x - cssLength * Density(), start.y};
+    router_.Down(kFinger, start, Shown(), ads_);
+    RunFrames(1);
+    router_.Move(kFinger, end, Shown(), ads_);
+    RunFrames(1);
+    router_.Up(kFinger, end, Shown(), ads_);
+    RunFrames(1);
+    Settle();
+  }
+  void EndAThreeByThreeGame() {
+    OpenBoard("GamePlayer3x3");
+    BoardController& board = *FindBoard(engine_);
+    ClearTiles(board);
+    for (int row = 0; row < 3; ++row) {
+      std::string_view line = kLastMove[row];
+      for (int x = 0; x < 3; ++x) {
+        const size_t end = line.find(' ');
+        const int64_t value = std::stoll(std::string(line.substr(0, end)));
+        line = end == std::string_view::npos ? std::string_view{} : line.substr(end + 1);
+        ASSERT_EQ(PlaceTile(board, x, 2 - row, value), "");
+      }
+    }
+    SwipeLeftOnTheBoard();
+    RunFrames(60);  // faded in
+    ASSERT_EQ(board.state, Board::State::GameOver);
+  }
+
+  std::vector<TextFigure> Texts(const DrawFrame& frame) const {
+    std::vector<TextFigure> texts;
+    for (size_t i = 0; i < frame.commands.size(); ++i) {
+      const DrawCommand& text = frame.commands[i];
+      // Fading text (a panel coming in, the points of a merge rising) is judged once it is whole.
+      if (text.kind != DrawKind::Text || text.color.a != 255) continue;
+      const Vec2 at{text.rect.x, text.rect.y};
+      Color behind = frame.clearColor;
+      for (size_t j = 0; j < i; ++j) {
+        const DrawCommand& rect = frame.commands[j];
+        if (rect.kind == DrawKind::Rect && rect.rect.Contains(at)) behind = Over(rect.color, behind);
+      }
+      texts.push_back({text.text, static_cast<float>(text.pixelSize) / Density(), Contrast(text.color, behind)});
+    }
+    return texts;
+  }
+  // The buttons a tap reaches: their own middle is theirs.
+  std::vector<ButtonFigure> Buttons(const DrawFrame& frame) const {
+    std::map<const Button*, PixelRect> found;
+    for (const HitRegion& region : frame.regions) {
+      const Button* button = region.button.Get();
+      if (button == nullptr || frame.interstitial) continue;
+      const Vec2 middle{region.rect.x + region.rect.w * 0.5f, region.rect.y + region.rect.h * 0.5f};
+      if (ButtonAt(frame, middle).Get() == button) found[button] = region.rect;
+    }
+    std::vector<ButtonFigure> buttons;
+    auto css = [this](PixelRect r) {
+      return PixelRect{r.x / Density(), r.y / Density(), r.w / Density(), r.h / Density()};
+    };
+    for (const auto& [button, rect] : found) buttons.push_back({button->Operation(), css(rect)});
+    if (frame.interstitial) buttons.push_back({"interstitial close", css(frame.interstitialClose)});
+    return buttons;
+  }
+  static float Gap(const PixelRect& a, const PixelRect& b) {
+    const float dx = std::max({b.x - (a.x + a.w), a.x - (b.x + b.w), 0.0f});
+    const float dy = std::max({b.y - (a.y + a.h), a.y - (b.y + b.h), 0.0f});
+    return std::hypot(dx, dy);
+  }
+
+  // Checks one frame and keeps its smallest figures for the table.
+  void Measure(const char* scene) {
+    narrowest_ = closest_ = smallestText_ = lowestContrast_ = {};
+    const DrawFrame frame = Shown();
+    const std::vector<TextFigure> texts = Texts(frame);
+    EXPECT_FALSE(texts.empty()) << scene;
+    for (const TextFigure& text : texts) {
+      EXPECT_GE(text.size, kSmallestText) << scene << ": \"" << text.text << "\"";
+      EXPECT_GE(text.contrast, kTextContrast) << scene << ": \"" << text.text << "\"";
+      Keep(&smallestText_, text.size, scene, text.text);
+      Keep(&lowestContrast_, static_cast<float>(text.contrast), scene, text.text);
+    }
+    const std::vector<ButtonFigure> buttons = Buttons(frame);
+    EXPECT_FALSE(buttons.empty()) << scene;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      const ButtonFigure& b = buttons[i];
+      EXPECT_GE(b.rect.w, kSmallestButton - 0.5f) << scene << ": " << b.what;
+      EXPECT_GE(b.rect.h, kSmallestButton - 0.5f) << scene << ": " << b.what;
+      Keep(&narrowest_, std::min(b.rect.w, b.rect.h), scene, b.what);
+      for (size_t j = i + 1; j < buttons.size(); ++j) {
+        const float gap = Gap(b.rect, buttons[j].rect);
+        EXPECT_GE(gap, kButtonGap - 0.5f) << scene << ": " << b.what << " and " << buttons[j].what;
+        Keep(&closest_, gap, scene, b.what + "/" + buttons[j].what);
+      }
+    }
+    if (std::getenv("TWOFOLD_SCREEN_FIGURES") == nullptr) return;
+    std::printf("| %s | %.1f (%s) | %.1f (%s) | %.1f (%s) | %.2f (%s) |\n", GetParam().name, narrowest_.value,
+                narrowest_.what.c_str(), closest_.value, closest_.what.c_str(), smallestText_.value,
+                smallestText_.what.c_str(), lowestContrast_.value, lowestContrast_.what.c_str());
+  }
+
+  struct Smallest {
+    float value = 1e9f;
+    std::string what;
+  };
+  static void Keep(Smallest* smallest, float value, const char* scene, const std::string& what) {
+    if (value < smallest->value) *smallest = {value, std::string(scene) + ": " + what};
+  }
+  Smallest narrowest_;
+  Smallest closest_;
+  Smallest smallestText_;
+  Smallest lowestContrast_;
+
+  MemoryPreferences prefs_;
+  RecordingAudio audio_;
+  ScriptedRandom random_{5};
+  RecordingLog log_;
+  HeadlessApp app_;
+  AdClock::time_point now_{};
+  StandinAdNetwork ads_{{milliseconds(1500), false}, [this] { return now_; }};
+  Engine engine_{Services{&prefs_, &audio_, &random_, &log_, &app_, &ads_}};
+  TouchRouter router_;
+};
+
+TEST_P(ScreenFiguresTest, EveryScreenOfAGameIsBigEnoughForAThumbAndClearEnoughToRead) {
+  // The menu's sizes have their bests beside them once a game was played.
+  prefs_.SetInt("HighScore4x4", 2048);
+  ASSERT_TRUE(engine_.LoadScene("MenuGame"));
+  RunFrames(2);
+  Measure("menu");
+
+  OpenBoard("GamePlayer4x4");
+  BoardController& board = *FindBoard(engine_);
+  ClearTiles(board);
+  // Every face the first twelve doublings give, and a long number.
+  for (int i = 0; i < 15; ++i) ASSERT_EQ(PlaceTile(board, i % 4, i / 4, int64_t{2} << i), "");
+  RunFrames(2);
+  Measure("board");
+
+  random_.QueueInt(1);  // the ad chance: the interstitial comes up over the home panel
+  TapOperation("_SetHome");
+  ASSERT_TRUE(ads_.InterstitialShowing());
+  Measure("interstitial");
+  Tap({Shown().interstitialClose.x + 2.0f, Shown().interstitialClose.y + 2.0f});
+  ASSERT_FALSE(ads_.InterstitialShowing());
+  Measure("home panel");
+  TapOperation("_ClosePanel");
+  random_.QueueInt(3);
+  TapOperation("_SetReset");
+  Measure("reset panel");
+  TapOperation("_ClosePanel");
+  random_.QueueInt(3);
+  TapOperation("_SetHome");
+  TapOperation("_BackHome");
+  RunFrames(2);
+
+  EndAThreeByThreeGame();
+  Measure("game over");
+}
+
+// The shapes players hold: a 390x844 phone at density 3, the smallest common width, a long 412x915
+// one and a tablet upright.
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenFiguresTest,
+                         ::testing::Values(ScreenCase{"Phone390x844", 390, 844, 3.0f},
+                                           ScreenCase{"Phone360x640", 360, 640, 2.0f},
+                                           ScreenCase{"Phone412x915", 412, 915, 2.625f},
+                                           ScreenCase{"Tablet820x1180", 820, 1180, 2.0f}),
+                         [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace twofold
