@@ -16,6 +16,7 @@ const MINI_BROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const SCREEN = { width: 390, height: 844 };
 // X display numbers this file may take, apart from those of the scripts' own Xvfb runs.
 const DISPLAYS = [200, 239];
+const SIGNALS = ['SIGINT', 'SIGTERM', 'SIGHUP'];
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -54,8 +55,20 @@ export async function launchWebKit() {
   const started = [];
   const stopAll = () => {
     for (const child of started.reverse()) if (child.exitCode === null) child.kill();
+    started.length = 0;
+  };
+  // Stopped from outside (a test file that timed out, Ctrl-C), the screen and the driver go too;
+  // the signal then ends this process as it would have.
+  const onSignal = (signal) => {
+    stopAll();
+    process.kill(process.pid, signal);
+  };
+  const forget = () => {
+    process.removeListener('exit', stopAll);
+    for (const signal of SIGNALS) process.removeListener(signal, onSignal);
   };
   process.once('exit', stopAll);
+  for (const signal of SIGNALS) process.once(signal, onSignal);
   try {
     const screen = await startScreen();
     started.push(screen.process);
@@ -77,11 +90,12 @@ export async function launchWebKit() {
       driverLog: () => driverLog,
       async close() {
         stopAll();
-        process.removeListener('exit', stopAll);
+        forget();
       },
     };
   } catch (error) {
     stopAll();
+    forget();
     throw error;
   }
 }
@@ -98,6 +112,10 @@ async function openWebKitPhone(base, origin) {
   };
   page = new DriverPage(session, { beforeLeaving: collect });
   await page.measure();
+  if (page.viewportSize().width !== SCREEN.width) {
+    await session.close();
+    throw new Error(`the browser's window is ${page.viewportSize().width} px wide, not the screen's ${SCREEN.width}: no window manager filled the screen with it`);
+  }
   return {
     page,
     origin,
