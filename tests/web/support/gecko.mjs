@@ -4,8 +4,21 @@
 //
 // The console and uncaught exceptions come from the driver; policy violations from the page's
 // recorder (serveGame's `recorder`), read before the page goes away.
+import dns from 'node:dns';
 import puppeteer from 'puppeteer-core';
 import { problemLog } from './problems.mjs';
+
+// The browser names its driver's address "localhost" when the system cannot resolve the name (a
+// minimal root without a hosts file), and node would then fail to reach it: in this process the
+// name is loopback, as a hosts file says.
+const systemLookup = dns.lookup;
+dns.lookup = function lookupLoopback(hostname, options, callback) {
+  if (hostname !== 'localhost') return systemLookup.call(this, hostname, options, callback);
+  const done = typeof options === 'function' ? options : callback;
+  const all = typeof options === 'object' && options !== null && options.all;
+  process.nextTick(() => (all ? done(null, [{ address: '127.0.0.1', family: 4 }]) : done(null, '127.0.0.1', 4)));
+  return {};
+};
 
 const FIREFOX = '/usr/bin/firefox-esr';
 const SCREEN = { width: 390, height: 844, deviceScaleFactor: 3 };
