@@ -6,7 +6,10 @@ import globals from 'globals';
 
 const PAGE = ['web/*.js', 'web/host/**/*.js', 'tests/web/fixtures/*.js'];
 const WORKER = ['web/sw.js'];
-const OLD_BROWSERS = ['web/nomodule.js'];
+// Classic scripts that run before any module, in engines too old for the modules too.
+const OLD_BROWSERS = ['web/nomodule.js', 'web/fatal.js', 'web/support.js'];
+// What those classic scripts give the page's modules.
+const PAGE_SCRIPT_GLOBALS = { twofoldShowFatal: 'readonly', twofoldSupported: 'readonly', twofoldStarted: 'readonly' };
 // Node's tests and tools hand functions to the browser to run there (page.evaluate).
 const DRIVES_BROWSER = ['tests/web/**/*.mjs', 'bench/**/*.mjs', 'web/tools/**/*.mjs'];
 
@@ -43,8 +46,8 @@ export default [
   },
   { files: ['**/*.js', '**/*.mjs'], ignores: [...PAGE, ...DRIVES_BROWSER], languageOptions: { globals: globals.node } },
   { files: DRIVES_BROWSER, languageOptions: { globals: { ...globals.node, ...globals.browser } } },
-  { files: PAGE, ignores: [...WORKER, ...OLD_BROWSERS], languageOptions: { globals: globals.browser } },
+  { files: PAGE, ignores: [...WORKER, ...OLD_BROWSERS], languageOptions: { globals: { ...globals.browser, ...PAGE_SCRIPT_GLOBALS } } },
   { files: WORKER, languageOptions: { sourceType: 'script', globals: globals.serviceworker } },
   // It must parse in browsers that know only the oldest JavaScript.
-  { files: OLD_BROWSERS, languageOptions: { ecmaVersion: 5, sourceType: 'script', globals: globals.browser } },
+  { files: OLD_BROWSERS, languageOptions: { ecmaVersion: 5, sourceType: 'script', globals: { ...globals.browser, twofoldShowFatal: 'readonly' } } },
 ];

@@ -6,7 +6,7 @@
 
 #include "assets/game_assets.h"
 #include "backends/headless/headless_platform.h"
-#include "backends/headless/memory_preferences.h"
+#include "engine/memory_store.h"
 #include "open_store.h"
 #include "run_common.h"
 #include "scenario/board_commands.h"

@@ -1,4 +1,4 @@
-#include "backends/sqlite_store/message_sink.h"
+#include "backends/store_files/message_sink.h"
 #include "backends/text_store/open_file_preferences.h"
 #include "open_store.h"
 

@@ -6,9 +6,9 @@
 
 #include "assets/game_assets.h"
 #include "backends/headless/headless_platform.h"
-#include "backends/headless/memory_preferences.h"
 #include "backends/text_store/text_file.h"
 #include "boardscene/saved_run.h"
+#include "engine/memory_store.h"
 #include "engine/run_snapshot.h"
 
 namespace twofold {

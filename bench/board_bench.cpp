@@ -10,7 +10,7 @@
 
 #include "assets/board_scenes.h"
 #include "backends/headless/headless_platform.h"
-#include "backends/headless/memory_preferences.h"
+#include "engine/memory_store.h"
 #include "fixtures/board_fixtures.h"
 
 namespace twofold {

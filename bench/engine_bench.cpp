@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include "backends/headless/headless_platform.h"
-#include "backends/headless/memory_preferences.h"
 #include "engine/engine.h"
+#include "engine/memory_store.h"
 
 namespace twofold {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "assets/game_assets.h"
 #include "backends/headless/headless_platform.h"
-#include "backends/headless/memory_preferences.h"
 #include "boardscene/saved_run.h"
+#include "engine/memory_store.h"
 #include "fixtures/board_fixtures.h"
 
 namespace twofold {

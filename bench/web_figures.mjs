@@ -5,7 +5,8 @@
 // figures, the floor of the same browser: a blank page at rest, and a canvas of the same size
 // that changes one pixel every frame. It asserts nothing.
 //   node bench/web_figures.mjs [--site DIR] [--runs N]
-// DIR defaults to build/web/site (scripts/web.sh --build makes it). Without a built game there,
+// DIR defaults to build/web/site (scripts/web.sh --build --test-variant makes it: the page is
+// asked for the board through ?test, which only the module's test variant answers). Without a built game there,
 // it measures the page shell with the tests' stand-in host instead and says so.
 //
 // Sections: site choice; download sizes; process CPU from /proc; start-up; floors; play and idle;

@@ -1,21 +1,24 @@
 // @ts-check
 // The game's host on the page: loads the module, draws each frame's draw list, and passes in
-// touches, keys, the screen, sound, storage and the network. No rule of the game is here; the
-// module holds them all.
-import { showFatal } from './fatal.js';
+// touches, keys, the screen, sound, storage and the network, and keeps the run in the tab. No rule
+// of the game is here; the module holds them all.
 import { BackButton } from './host/back_button.js';
+import { deviceBuzz } from './host/buzz.js';
 import { FrameLoop } from './host/frame_loop.js';
 import { setHostChecks } from './host/host_check.js';
 import { watchNetwork } from './host/network.js';
 import { readOptions } from './host/options.js';
 import { Painter } from './host/painter.js';
 import { watchPointers } from './host/pointer_input.js';
-import { loadReactor } from './host/reactor.js';
+import { loadReactor, RunStart } from './host/reactor.js';
+import { keepRunWhenLeaving, runAddress, RunKeeper } from './host/run_keeper.js';
 import { ScreenWatch } from './host/screen.js';
 import { Speaker } from './host/speaker.js';
 import { askToKeepStorage, siteStorage, watchStorage } from './host/storage.js';
 import { exposeTestHook } from './host/test_hook.js';
-import { browserSupported } from './support.js';
+
+// fatal.js and support.js are classic scripts that run before this module.
+const showFatal = twofoldShowFatal;
 
 const FONT = '700 16px "Twofold Sans"';
 const FIRST_FRAME = 'twofold-first-frame';
@@ -36,23 +39,43 @@ function element(id) {
   return found;
 }
 
+// The game's font, or the system's sans-serif (the painter names it second) when it cannot load:
+// a missing font is no reason to stop the game.
+async function loadFont() {
+  /** @type {FontFace[]} */
+  let faces = [];
+  try {
+    faces = await document.fonts.load(FONT);
+  } catch {
+    // Reported below, as a font that loaded nothing.
+  }
+  if (faces.length === 0 || faces.some((face) => face.status === 'error')) {
+    console.warn("twofold: the game's font did not load; the game plays in the system sans-serif");
+  }
+}
+
 async function start() {
   const options = readOptions(location.search, {
     online: navigator.onLine,
     reducedMotion: matchMedia('(prefers-reduced-motion: reduce)').matches,
   });
-  // Under ?test a misuse of the host's parts stops the game at once and says what it was.
-  if (options.testQueries) setHostChecks(true);
   const speaker = new Speaker();
-  const parts = {
-    storage: siteStorage(),
-    speaker,
-    log: { developer: (/** @type {string} */ line) => console.debug(line), warning: (/** @type {string} */ line) => console.warn(line) },
-    clock: () => performance.now(),
+  const log = { developer: (/** @type {string} */ line) => console.debug(line), warning: (/** @type {string} */ line) => console.warn(line) };
+  const parts = { storage: siteStorage(), speaker, log, clock: () => performance.now(), buzz: deviceBuzz(navigator) };
+  const keeper = new RunKeeper(() => sessionStorage, runAddress(location.search), log);
+  /** @param {unknown} error */
+  const trapped = (error) => {
+    // A run the module trapped in is not one to reload into.
+    keeper.stop();
+    stopped(error);
   };
   const response = await fetch('twofold.wasm');
   if (!response.ok) throw new Error(`twofold.wasm: HTTP ${response.status}`);
-  const [reactor] = await Promise.all([loadReactor(response, parts, stopped), document.fonts.load(FONT)]);
+  const [reactor] = await Promise.all([loadReactor(response, parts, trapped), loadFont()]);
+  // Under ?test on the module's test variant a misuse of the host's parts stops the game at once
+  // and says what it was; the player's module ignores ?test, so nothing in the address can.
+  const testing = options.testQueries && reactor.testVariant;
+  if (testing) setHostChecks(true);
 
   const canvas = /** @type {HTMLCanvasElement} */ (element('game'));
   const counts = { frames: 0 };
@@ -70,8 +93,10 @@ async function start() {
       performance.mark(FIRST_FRAME);
     }
     back?.afterFrame(result.quit);
+    // Kept once the frame is drawn, so keeping it delays no picture.
+    if (result.settled) keeper.keep(reactor.runSnapshot());
     return result;
-  });
+  }, stopped);
   const wake = () => loop.wake();
   const screenWatch = new ScreenWatch(canvas, element('safe-area'), (screen) => {
     reactor.resize(screen);
@@ -83,7 +108,8 @@ async function start() {
     wake();
   });
 
-  reactor.start(options, screenWatch.current);
+  if (reactor.start(options, screenWatch.current, keeper.take()) === RunStart.REFUSED) keeper.forget();
+  keepRunWhenLeaving(keeper, reactor);
   const backButton = new BackButton({ reactor, wake });
   back = backButton;
   watchPointers(canvas, {
@@ -98,9 +124,13 @@ async function start() {
   window.addEventListener('keydown', () => speaker.unlock());
   watchNetwork(reactor);
   watchStorage(reactor);
-  if (options.testQueries) exposeTestHook(reactor, loop, counts, speaker);
+  // Only the test variant of the module has a hook to install.
+  if (testing) exposeTestHook(reactor, loop, counts, speaker);
   wake();
   askToKeepStorage();
 }
 
-if (browserSupported()) start().catch(stopped);
+if (twofoldSupported) {
+  twofoldStarted();
+  start().catch(stopped);
+}

@@ -12,6 +12,7 @@ const SITE_FILES = [];
 /**
  * @typedef {Event & { waitUntil(promise: Promise<unknown>): void }} ExtendableEvent
  * @typedef {ExtendableEvent & { request: Request, respondWith(response: Promise<Response>): void }} FetchEvent
+ * @typedef {ExtendableEvent & { data: any, ports: readonly MessagePort[] }} ExtendableMessageEvent
  * @typedef {object} WorkerScope
  * @property {{ scope: string }} registration
  * @property {{ claim(): Promise<void> }} clients
@@ -20,33 +21,46 @@ const SITE_FILES = [];
  */
 const worker = /** @type {WorkerScope} */ (/** @type {unknown} */ (self));
 
+// Builds in other folders of the same origin keep caches of their own: a cache belongs to the
+// worker's scope, and a worker drops only its own scope's older ones.
 const CACHE_PREFIX = 'twofold-';
-const CACHE_NAME = `${CACHE_PREFIX}${SITE_VERSION}`;
+const SCOPE_SUFFIX = ` ${worker.registration.scope}`;
+const CACHE_NAME = `${CACHE_PREFIX}${SITE_VERSION}${SCOPE_SUFFIX}`;
 const START_PAGE = 'index.html';
+/** @type {Map<string, string>} each file's address and its SHA-256 */
+const HASHES = new Map(SITE_FILES.map(([file, sha256]) => [new URL(file, worker.registration.scope).href, sha256]));
 
 /** @param {ArrayBuffer} buffer */
 function hex(buffer) {
   return Array.from(new Uint8Array(buffer), (byte) => byte.toString(16).padStart(2, '0')).join('');
 }
 
-// A file that does not match its recorded hash was changed on the server while this version was
-// being cached: caching it would mix two builds, so the install fails and is tried again later.
 /**
- * @param {Cache} cache
- * @param {[string, string]} entry
+ * @param {Response} response
+ * @param {string} sha256
  */
-async function cacheFile(cache, [file, sha256]) {
-  const response = await fetch(new Request(file, { cache: 'reload' }));
-  if (!response.ok) throw new Error(`${file}: HTTP ${response.status}`);
-  const digest = hex(await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer()));
-  if (digest !== sha256) throw new Error(`${file} does not belong to site version ${SITE_VERSION}`);
-  await cache.put(file, response);
+async function matches(response, sha256) {
+  return hex(await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer())) === sha256;
 }
 
+// A file fresh from the network, checked against this build's hash. One that does not match was
+// changed on the server since this version was built: caching it would mix two builds.
+/**
+ * @param {string} url
+ * @param {string} sha256
+ */
+async function fetchChecked(url, sha256) {
+  const response = await fetch(new Request(url, { cache: 'reload' }));
+  if (!response.ok) throw new Error(`${url}: HTTP ${response.status}`);
+  if (!(await matches(response, sha256))) throw new Error(`${url} does not belong to site version ${SITE_VERSION}`);
+  return response;
+}
+
+// A failed install leaves no cache, so it is tried again later.
 async function install() {
   const cache = await caches.open(CACHE_NAME);
   try {
-    await Promise.all(SITE_FILES.map((entry) => cacheFile(cache, entry)));
+    await Promise.all([...HASHES].map(async ([url, sha256]) => cache.put(url, await fetchChecked(url, sha256))));
   } catch (error) {
     await caches.delete(CACHE_NAME);
     throw error;
@@ -55,7 +69,35 @@ async function install() {
 
 async function dropOtherVersions() {
   const names = await caches.keys();
-  await Promise.all(names.filter((name) => name.startsWith(CACHE_PREFIX) && name !== CACHE_NAME).map((name) => caches.delete(name)));
+  const older = names.filter((name) => name.startsWith(CACHE_PREFIX) && name.endsWith(SCOPE_SUFFIX) && name !== CACHE_NAME);
+  await Promise.all(older.map((name) => caches.delete(name)));
+}
+
+// The cached copy of `url` when it is whole. A damaged one (a disk fault, a broken write) is
+// dropped and fetched again, so the next start repairs what this one could not; offline the
+// request fails, and the page says that a start with the network repairs it.
+/**
+ * @param {Cache} cache
+ * @param {string} url
+ * @param {string} sha256
+ */
+async function wholeCopy(cache, url, sha256) {
+  const cached = await cache.match(url);
+  if (cached && (await matches(cached, sha256))) return cached;
+  if (cached) {
+    console.warn(`twofold: ${url} was damaged in the offline copy; fetching it again`);
+    await cache.delete(url);
+  }
+  const fresh = await fetchChecked(url, sha256);
+  await cache.put(url, fresh.clone());
+  return fresh;
+}
+
+// Checks every file of the offline copy, fetching again what is missing or damaged.
+async function repair() {
+  const cache = await caches.open(CACHE_NAME);
+  const results = await Promise.allSettled([...HASHES].map(([url, sha256]) => wholeCopy(cache, url, sha256)));
+  return results.every((result) => result.status === 'fulfilled');
 }
 
 // The start page answers for the scope itself ("/" and "/?seed=3"); query strings select nothing
@@ -64,10 +106,15 @@ async function dropOtherVersions() {
 async function respond(request) {
   const url = new URL(request.url);
   const scope = new URL(worker.registration.scope);
+  const key = url.pathname === scope.pathname ? new URL(START_PAGE, scope).href : `${url.origin}${url.pathname}`;
+  const sha256 = HASHES.get(key);
+  if (sha256 === undefined) return fetch(request);
   const cache = await caches.open(CACHE_NAME);
-  const key = url.pathname === scope.pathname ? new URL(START_PAGE, scope).href : request;
-  const cached = await cache.match(key, { ignoreSearch: true });
-  return cached ?? fetch(request);
+  try {
+    return await wholeCopy(cache, key, sha256);
+  } catch {
+    return Response.error();
+  }
 }
 
 worker.addEventListener('install', (/** @type {ExtendableEvent} */ event) => event.waitUntil(install()));
@@ -78,4 +125,10 @@ worker.addEventListener('fetch', (/** @type {FetchEvent} */ event) => {
   const { request } = event;
   if (request.method !== 'GET' || new URL(request.url).origin !== worker.location.origin) return;
   event.respondWith(respond(request));
+});
+// The fatal message's Reload: the offline copy is repaired before the page loads again.
+worker.addEventListener('message', (/** @type {ExtendableMessageEvent} */ event) => {
+  if (event.data?.type !== 'twofold-repair' || !event.ports[0]) return;
+  const port = event.ports[0];
+  event.waitUntil(repair().then((whole) => port.postMessage({ whole }), () => port.postMessage({ whole: false })));
 });

@@ -18,6 +18,7 @@
 #include "board/board_variant.h"
 #include "boardscene/game_over_look.h"
 #include "boardscene/grids.h"
+#include "boardscene/score_feedback.h"
 #include "engine/layout.h"
 
 namespace twofold {
@@ -29,7 +30,7 @@ using Operation = void (BoardController::*)();
 // The centre of the top bar's button `index` from the left.
 float ButtonX(int index) { return theme::kFirstSmallButtonX + theme::kSmallButtonSpacing * static_cast<float>(index); }
 
-void BuildBoardBackground(Engine& engine, const BoardVariant& variant) {
+SceneObject* BuildBoardBackground(Engine& engine, const BoardVariant& variant) {
   const float width = static_cast<float>(variant.gridWidth);
   const float height = static_cast<float>(variant.gridHeight);
   const Vec2 center{(width - 1.0f) / 2.0f, (height - 1.0f) / 2.0f};
@@ -37,8 +38,16 @@ void BuildBoardBackground(Engine& engine, const BoardVariant& variant) {
 
   SceneObject& root = engine.CreateObject("BoardBackground");
   // Right below the top bar, so what room a tall screen leaves lies in one place, above the banner.
-  root.Add<WorldView>(center, size, theme::kBoardAreaCenter, theme::kBoardAreaSize, theme::kClear).keep = Anchor::Top;
+  WorldView& view = root.Add<WorldView>(center, size, theme::kBoardAreaCenter, theme::kBoardAreaSize, theme::kClear);
+  view.keep = Anchor::Top;
+  view.sideCenter = theme::kSideBoardAreaCenter;
+  view.sideSize = theme::kSideBoardAreaSize;
   AddBox(root, "BoardFace", center, size, theme::kBoardBackground, theme::kBoardCorner);
+  // Under the board, on the background's root: the board root's children are all tiles.
+  SceneObject& hint = AddLabel(root, "FirstUseHint", {center.x, -0.5f - theme::kBoardMargin - theme::kHintBelowBoard},
+                               "Swipe to move the tiles", theme::kHintFont, theme::kCardTitle)
+                          .Object();
+  hint.SetActive(false);
   for (int x = 0; x < variant.gridWidth; ++x) {
     for (int y = 0; y < variant.gridHeight; ++y) {
       AddBox(root, "Cell_" + std::to_string(x) + "_" + std::to_string(y),
@@ -46,11 +55,13 @@ void BuildBoardBackground(Engine& engine, const BoardVariant& variant) {
              theme::kTileCorner);
     }
   }
+  return &hint;
 }
 
-Ref<TextLabel> BuildScoreBox(SceneObject& canvas, std::string name, Vec2 center, std::string caption) {
+Ref<TextLabel> BuildScoreBox(SceneObject& canvas, std::string name, Vec2 center, Vec2 sideCenter, std::string caption) {
   SceneObject& box =
       AddBox(canvas, std::move(name), center, theme::kScoreBoxSize, theme::kScoreBox, theme::kButtonCorner);
+  box.Add<SidePlace>(sideCenter);
   AddLabel(box, "Caption", {0.0f, theme::kScoreCaptionOffset}, std::move(caption), theme::kScoreCaptionFont,
            theme::kScoreCaption);
   TextLabel& value =
@@ -73,8 +84,11 @@ struct PanelLook {
   float titleOffset = theme::kCardTitleOffset;
   float titleFont = theme::kCardTitleFont;
   float buttonsOffset = theme::kCardButtonsOffset;
-  float buttonSpacing = theme::kCardButtonSpacing;  // between the two choices' centres
-  Vec2 buttonSize = theme::kCardButtonSize;
+  // The two choices' centres across, from the card's centre.
+  float confirmX = -theme::kCardButtonSpacing / 2.0f;
+  float declineX = theme::kCardButtonSpacing / 2.0f;
+  Vec2 confirmSize = theme::kCardButtonSize;
+  Vec2 declineSize = theme::kCardButtonSize;
   float buttonFont = theme::kButtonFont;
 };
 
@@ -85,6 +99,7 @@ struct BuiltPanel {
 
 // A full-canvas backdrop that takes the eye off the board, a card with a question and two
 // choices; hidden until the controller shows it, and drawn over the other panels once shown last.
+// On the side layout the card keeps to the middle as everything without a side place does.
 BuiltPanel BuildPanel(SceneObject& canvas, BoardController& controller, std::string name, std::string title,
                       PanelChoice confirm, PanelChoice decline, const PanelLook& look = {}) {
   SceneObject& panel = canvas.CreateChild(std::move(name));
@@ -93,20 +108,25 @@ BuiltPanel BuildPanel(SceneObject& canvas, BoardController& controller, std::str
   AddBox(panel, "Backdrop", canvasSize * 0.5f, canvasSize, look.backdrop, 0.0f);
   SceneObject& card = AddBox(panel, "Card", look.cardCenter, look.cardSize, theme::kCard, theme::kCardCorner);
   AddLabel(card, "Title", {0.0f, look.titleOffset}, std::move(title), look.titleFont, theme::kCardTitle);
-  const float half = look.buttonSpacing / 2.0f;
   const float y = look.buttonsOffset;
-  AddButton(card, confirm.name, confirm.operation, HandlerOf(controller, confirm.handler), {-half, y}, look.buttonSize,
-            theme::kConfirmButton, confirm.caption, look.buttonFont);
-  AddButton(card, decline.name, decline.operation, HandlerOf(controller, decline.handler), {half, y}, look.buttonSize,
-            theme::kDeclineButton, decline.caption, look.buttonFont);
+  AddButton(card, confirm.name, confirm.operation, HandlerOf(controller, confirm.handler), {look.confirmX, y},
+            look.confirmSize, theme::kConfirmButton, confirm.caption, look.buttonFont);
+  AddButton(card, decline.name, decline.operation, HandlerOf(controller, decline.handler), {look.declineX, y},
+            look.declineSize, theme::kDeclineButton, decline.caption, look.buttonFont);
   panel.SetActive(false);
   return {&panel, &card};
 }
 
+// The centre of the game-over card's narrow button `index` from the left, from the card's centre.
+Vec2 CardButtonAt(int index) {
+  return {theme::kFirstGameOverButtonX + theme::kGameOverButtonSpacing * static_cast<float>(index),
+          theme::kGameOverButtonsOffset};
+}
+
 // The game-over panel leaves the final board in view: its card lies over the top bar, however
-// tall the screen, shows the final score and a new best, and fades in once the last tile has
-// popped in. Since it covers the top bar's Home, it has a Home of its own between its two
-// choices, which opens the home panel as the top bar's does.
+// tall the screen (in the middle on the side layout), shows the final score and a new best, and
+// fades in once the last tile has popped in. Since it covers the top bar, it has a Home and a
+// sound toggle of its own beside Play again and Undo, which do what the top bar's do.
 void BuildGameOverPanel(SceneObject& canvas, BoardController& controller) {
   PanelLook look;
   look.backdrop = theme::kGameOverBackdrop;
@@ -115,16 +135,30 @@ void BuildGameOverPanel(SceneObject& canvas, BoardController& controller) {
   look.titleOffset = theme::kGameOverTitleOffset;
   look.titleFont = theme::kGameOverTitleFont;
   look.buttonsOffset = theme::kGameOverButtonsOffset;
-  look.buttonSpacing = 2.0f * theme::kGameOverButtonSpacing;
-  look.buttonSize = theme::kGameOverButtonSize;
+  look.confirmX = theme::kPlayAgainX;
+  look.confirmSize = theme::kPlayAgainSize;
+  look.declineX = CardButtonAt(1).x;
+  look.declineSize = theme::kGameOverButtonSize;
   look.buttonFont = theme::kGameOverButtonFont;
   const BuiltPanel built = BuildPanel(canvas, controller, "GameOverPanel", "No moves left",
                                       {"PlayAgainButton", "_PlayAgain", &BoardController::_PlayAgain, "Play again"},
                                       {"UndoLastButton", "_CheckUndo", &BoardController::_CheckUndo, "Undo"}, look);
   built.card->Add<CanvasAnchor>(Anchor::Top);
+  built.card->Add<SidePlace>(theme::kSideCardCenter);
+  const Vec2 size = theme::kGameOverButtonSize;
+  const float font = theme::kGameOverButtonFont;
   AddButton(*built.card, "GameOverHomeButton", "_SetHome", HandlerOf(controller, &BoardController::_SetHome),
-            {0.0f, theme::kGameOverButtonsOffset}, theme::kGameOverButtonSize, theme::kDeclineButton, "Home",
-            theme::kGameOverButtonFont);
+            CardButtonAt(0), size, theme::kDeclineButton, "Home", font);
+  SceneObject& soundOff = AddButton(*built.card, "GameOverOffSound", "_StopSoundAll",
+                                    HandlerOf(controller, &BoardController::_StopSoundAll), CardButtonAt(2), size,
+                                    theme::kDeclineButton, "Mute", font);
+  SceneObject& soundOn =
+      AddButton(*built.card, "GameOverOnSound", "_PlaySoundAll", HandlerOf(controller, &BoardController::_PlaySoundAll),
+                CardButtonAt(2), size, theme::kDeclineButton, "Unmute", font);
+  soundOff.SetActive(false);
+  soundOn.SetActive(false);
+  controller.cardSoundOff = soundOff.Self();
+  controller.cardSoundOn = soundOn.Self();
   TextLabel& score = AddLabel(*built.card, "FinalScore", {0.0f, theme::kFinalScoreOffset}, "Score 0",
                               theme::kFinalScoreFont, theme::kCardTitle);
   SceneObject& newBest =
@@ -141,36 +175,60 @@ void BuildGameOverPanel(SceneObject& canvas, BoardController& controller) {
   fade.newBest = newBest.Self();
 }
 
-// Score, best and the button row, kept to the top edge of the canvas however tall it is.
+// Where the top bar's button `index` (Home, Restart, Undo, the sound toggle) lies on the side
+// layout: a block of two by two beside the board.
+Vec2 SideButtonAt(int index) {
+  const int row = index / 2;
+  const int column = index % 2;
+  return {theme::kSideFirstButton.x + theme::kSideButtonSpacing * static_cast<float>(column),
+          theme::kSideFirstButton.y - theme::kSideButtonRowSpacing * static_cast<float>(row)};
+}
+
+// Score, best and the button row, kept to the top edge of the canvas however tall it is; on the
+// side layout a column beside the board.
 void BuildTopBar(SceneObject& canvas, BoardController& controller) {
   SceneObject& bar = canvas.CreateChild("TopBar");
   bar.Add<CanvasAnchor>(Anchor::Top);
 
-  controller.gameScoreText = BuildScoreBox(bar, "ScoreBox", theme::kScoreBoxCenter, "SCORE");
-  controller.HighScoreText = BuildScoreBox(bar, "BestBox", theme::kBestBoxCenter, "BEST");
+  controller.gameScoreText =
+      BuildScoreBox(bar, "ScoreBox", theme::kScoreBoxCenter, theme::kSideScoreBoxCenter, "SCORE");
+  controller.HighScoreText = BuildScoreBox(bar, "BestBox", theme::kBestBoxCenter, theme::kSideBestBoxCenter, "BEST");
+  // The points rise inside the score box and the mark sits beside the best's caption, so both
+  // go wherever the layout puts the boxes.
+  ScoreFeedback& feedback = bar.Add<ScoreFeedback>();
+  feedback.board = Ref<BoardController>(&controller);
+  SceneObject& scoreBox = *controller.gameScoreText->Object().Parent();
+  TextLabel& points =
+      AddLabel(scoreBox, "RisingPoints", theme::kPointsStart, "", theme::kPointsFont, theme::kScoreHighlight);
+  points.Object().SetActive(false);
+  feedback.points = Ref<TextLabel>(&points);
+  feedback.pointsOpacity = Ref<Opacity>(&points.Object().Add<Opacity>(1.0f));
+  feedback.pointsStart = theme::kPointsStart;
+  SceneObject& mark = AddLabel(*controller.HighScoreText->Object().Parent(), "NewBestMark", theme::kNewBestMarkOffset,
+                               "NEW", theme::kNewBestMarkFont, theme::kScoreHighlight)
+                          .Object();
+  mark.SetActive(false);
+  feedback.newBestMark = mark.Self();
 
-  const float y = theme::kButtonRowY;
-  const Vec2 size = theme::kSmallButtonSize;
-  const float font = theme::kSmallButtonFont;
-  AddButton(bar, "HomeButton", "_SetHome", HandlerOf(controller, &BoardController::_SetHome), {ButtonX(0), y}, size,
-            theme::kButton, "Home", font);
-  AddButton(bar, "ResetButton", "_SetReset", HandlerOf(controller, &BoardController::_SetReset), {ButtonX(1), y}, size,
-            theme::kButton, "Restart", font);
-  AddButton(bar, "UndoButton", "_CheckUndo", HandlerOf(controller, &BoardController::_CheckUndo), {ButtonX(2), y}, size,
-            theme::kButton, "Undo", font);
+  auto button = [&](const char* name, const char* operation, Operation handler, int index, const char* caption) {
+    SceneObject& made =
+        AddButton(bar, name, operation, HandlerOf(controller, handler), {ButtonX(index), theme::kButtonRowY},
+                  theme::kSmallButtonSize, theme::kButton, caption, theme::kSmallButtonFont);
+    made.Add<SidePlace>(SideButtonAt(index));
+    return &made;
+  };
+  button("HomeButton", "_SetHome", &BoardController::_SetHome, 0, "Home");
+  button("ResetButton", "_SetReset", &BoardController::_SetReset, 1, "Restart");
+  button("UndoButton", "_CheckUndo", &BoardController::_CheckUndo, 2, "Undo");
   // The two halves of the sound toggle share a place and both start hidden; the controller shows
   // the one that matches the sound setting before its first frame. Each caption says what a press
   // does, as on the menu.
-  SceneObject& soundOff =
-      AddButton(bar, "ButtonOffSound", "_StopSoundAll", HandlerOf(controller, &BoardController::_StopSoundAll),
-                {ButtonX(3), y}, size, theme::kButton, "Mute", font);
-  SceneObject& soundOn =
-      AddButton(bar, "ButtonOnSound", "_PlaySoundAll", HandlerOf(controller, &BoardController::_PlaySoundAll),
-                {ButtonX(3), y}, size, theme::kButton, "Unmute", font);
-  soundOff.SetActive(false);
-  soundOn.SetActive(false);
-  controller.buttonOffSound = soundOff.Self();
-  controller.buttonOnSound = soundOn.Self();
+  SceneObject* soundOff = button("ButtonOffSound", "_StopSoundAll", &BoardController::_StopSoundAll, 3, "Mute");
+  SceneObject* soundOn = button("ButtonOnSound", "_PlaySoundAll", &BoardController::_PlaySoundAll, 3, "Unmute");
+  soundOff->SetActive(false);
+  soundOn->SetActive(false);
+  controller.buttonOffSound = soundOff->Self();
+  controller.buttonOnSound = soundOn->Self();
 }
 
 void BuildInterface(Engine& engine, BoardController& controller) {
@@ -191,10 +249,11 @@ void BuildInterface(Engine& engine, BoardController& controller) {
 }
 
 void BuildBoardScene(Engine& engine, const BoardVariant& variant) {
-  BuildBoardBackground(engine, variant);
+  SceneObject* hint = BuildBoardBackground(engine, variant);
   SceneObject& root = engine.CreateObject("Board");
   BoardController* controller = AddBoardController(root, variant.name);
   TWOFOLD_CHECK(controller != nullptr, "a board scene was registered for a size that has no controller");
+  controller->firstUseHint = hint->Self();
   BuildInterface(engine, *controller);
 }
 

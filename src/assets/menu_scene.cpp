@@ -30,6 +30,12 @@ constexpr float kBestBelowButton = 55.0f;
 constexpr float kBestFont = 20.0f;
 constexpr Vec2 kToggleSize{220.0f, theme::kThumb};
 constexpr float kToggleAboveBanner = 90.0f;
+// On the side layout (720 x 540): the title, the sizes in two rows of two, the toggle.
+constexpr Vec2 kSideTitle{360.0f, 470.0f};
+constexpr Vec2 kSideFirstBoardButton{188.0f, 370.0f};
+constexpr float kSideBoardButtonSpacing = 344.0f;  // across, between centres
+constexpr float kSideBoardRowSpacing = 118.0f;     // down
+constexpr Vec2 kSideToggle{360.0f, 122.0f};
 }  // namespace menu
 
 void BuildSoundManager(Engine& engine) {
@@ -54,9 +60,10 @@ void BuildMenu(Engine& engine) {
   AddBox(canvas, "Background", size * 0.5f, size, theme::kClear, 0.0f);
   // On a canvas taller than the reference the title keeps to the top, the board choices to the
   // middle and the sound toggle to the banner at the bottom.
-  AddLabel(canvas, "Title", {centerX, menu::kTitleY}, "Twofold", menu::kTitleFont, theme::kCardTitle)
-      .Object()
-      .Add<CanvasAnchor>(Anchor::Top);
+  SceneObject& title =
+      AddLabel(canvas, "Title", {centerX, menu::kTitleY}, "Twofold", menu::kTitleFont, theme::kCardTitle).Object();
+  title.Add<CanvasAnchor>(Anchor::Top);
+  title.Add<SidePlace>(menu::kSideTitle);
 
   SceneObject& controller = canvas.CreateChild("MenuController");
   MenuGame& menuGame = controller.Add<MenuGame>();
@@ -79,10 +86,18 @@ void BuildMenu(Engine& engine) {
   float y = menu::kFirstBoardButtonY;
   for (size_t i = 0; i < std::size(choices); ++i) {
     const BoardChoice& choice = choices[i];
+    // Two rows of two on the side layout.
+    const size_t row = i / 2;
+    const size_t column = i % 2;
+    const Vec2 side{menu::kSideFirstBoardButton.x + menu::kSideBoardButtonSpacing * static_cast<float>(column),
+                    menu::kSideFirstBoardButton.y - menu::kSideBoardRowSpacing * static_cast<float>(row)};
     AddButton(canvas, choice.object, choice.operation, call(choice.handler), {centerX, y}, menu::kBoardButtonSize,
-              theme::kConfirmButton, choice.caption);
-    bests[i] = Ref<TextLabel>(&AddLabel(canvas, std::string(choice.object) + "Best",
-                                        {centerX, y - menu::kBestBelowButton}, "", menu::kBestFont, theme::kCardTitle));
+              theme::kConfirmButton, choice.caption)
+        .Add<SidePlace>(side);
+    TextLabel& best = AddLabel(canvas, std::string(choice.object) + "Best", {centerX, y - menu::kBestBelowButton}, "",
+                               menu::kBestFont, theme::kCardTitle);
+    best.Object().Add<SidePlace>(Vec2{side.x, side.y - menu::kBestBelowButton});
+    bests[i] = Ref<TextLabel>(&best);
     y -= menu::kBoardButtonSpacing;
   }
   controller.Add<MenuBests>().labels = bests;
@@ -94,8 +109,10 @@ void BuildMenu(Engine& engine) {
                                      togglePosition, menu::kToggleSize, theme::kButton, "Mute");
   SceneObject& onButton = AddButton(canvas, "ButtonOnSound", "_PlaySoundAll", call(&MenuGame::_PlaySoundAll),
                                     togglePosition, menu::kToggleSize, theme::kButton, "Unmute");
-  offButton.Add<CanvasAnchor>(Anchor::Bottom);
-  onButton.Add<CanvasAnchor>(Anchor::Bottom);
+  for (SceneObject* button : {&offButton, &onButton}) {
+    button->Add<CanvasAnchor>(Anchor::Bottom);
+    button->Add<SidePlace>(menu::kSideToggle);
+  }
   offButton.SetActive(false);
   onButton.SetActive(false);
   menuGame.buttonOffSound = offButton.Self();

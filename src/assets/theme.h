@@ -68,6 +68,19 @@ inline constexpr Color kScoreValue{250, 250, 246};
 inline constexpr float kScoreCaptionFont = 20.0f;
 inline constexpr float kScoreValueFont = 38.0f;
 
+// What the score does besides its digits: the points of a move rise from it, and a mark beside the
+// best says this game has passed it; light and warm on the score boxes.
+inline constexpr Color kScoreHighlight{255, 206, 120};
+inline constexpr Vec2 kPointsStart{58.0f, -4.0f};  // from the score box's centre
+inline constexpr float kPointsFont = 22.0f;
+inline constexpr Vec2 kNewBestMarkOffset{62.0f, 24.0f};  // beside the BEST caption
+inline constexpr float kNewBestMarkFont = 18.0f;
+
+// The first-use hint under the board, in cells: its middle below the board's lower edge, and its
+// size.
+inline constexpr float kHintBelowBoard = 0.24f;
+inline constexpr float kHintFont = 0.2f;
+
 // Buttons.
 inline constexpr float kButtonRowY = 756.0f;
 // A thumb's 48 CSS pixels and 8 between neighbours on a 360-wide phone, the smallest common
@@ -103,7 +116,7 @@ inline constexpr Color kDeclineButton{84, 92, 94};
 // boxes and the button row, clear of the board.
 inline constexpr Color kGameOverBackdrop{40, 48, 52, 36};
 inline constexpr Vec2 kGameOverCardCenter{270.0f, 826.0f};
-inline constexpr Vec2 kGameOverCardSize{500.0f, 244.0f};
+inline constexpr Vec2 kGameOverCardSize{520.0f, 244.0f};
 inline constexpr float kGameOverTitleOffset = 84.0f;
 inline constexpr float kGameOverTitleFont = 34.0f;
 inline constexpr float kFinalScoreOffset = 40.0f;
@@ -112,9 +125,25 @@ inline constexpr float kNewBestOffset = 6.0f;
 inline constexpr float kNewBestFont = 22.0f;
 inline constexpr Color kNewBest{168, 84, 36};
 inline constexpr float kGameOverButtonsOffset = -72.0f;
-// Three choices across the card: Play again, Home, Undo.
-inline constexpr Vec2 kGameOverButtonSize{150.0f, kThumb};
-inline constexpr float kGameOverButtonSpacing = 166.0f;  // between centres: 16 units apart
-inline constexpr float kGameOverButtonFont = 22.0f;
+// Four choices across the card, since it covers the top bar: Play again, then Home, Undo and the
+// sound toggle, narrower, 14 units apart.
+inline constexpr Vec2 kPlayAgainSize{140.0f, kThumb};
+inline constexpr Vec2 kGameOverButtonSize{104.0f, kThumb};
+inline constexpr float kPlayAgainX = -177.0f;  // from the card's centre
+inline constexpr float kFirstGameOverButtonX = -41.0f;
+inline constexpr float kGameOverButtonSpacing = 118.0f;  // between the narrow ones' centres
+inline constexpr float kGameOverButtonFont = 20.0f;
+
+// The side layout of a phone on its side, in side-canvas units (720 x 540, the banner's strip at
+// the bottom): the board on the left as tall as the banner leaves room for, the scores and a two
+// by two block of the buttons in a column beside it; the panels in the middle.
+inline constexpr Vec2 kSideBoardAreaCenter{230.0f, 312.5f};
+inline constexpr Vec2 kSideBoardAreaSize{440.0f, 425.0f};  // a line under it for the first-use hint
+inline constexpr Vec2 kSideScoreBoxCenter{590.0f, 478.0f};
+inline constexpr Vec2 kSideBestBoxCenter{590.0f, 372.0f};
+inline constexpr Vec2 kSideFirstButton{524.0f, 264.0f};  // the top left one of the block
+inline constexpr float kSideButtonSpacing = 132.0f;      // across, between centres
+inline constexpr float kSideButtonRowSpacing = 92.0f;    // down, between centres: 16 units apart
+inline constexpr Vec2 kSideCardCenter{360.0f, 290.0f};
 
 }  // namespace twofold::theme

@@ -33,8 +33,14 @@ class BoardController : public Board {
   Ref<SceneObject> homePanel;
   Ref<SceneObject> buttonOffSound;
   Ref<SceneObject> buttonOnSound;
+  // The game-over card's own sound toggle, which follows the top bar's.
+  Ref<SceneObject> cardSoundOff;
+  Ref<SceneObject> cardSoundOn;
   Ref<TextLabel> gameScoreText;
   Ref<TextLabel> HighScoreText;
+  // The first-use line under the board: shown while this size's stored best is 0, until the
+  // first move of the scene.
+  Ref<SceneObject> firstUseHint;
 
   using Board::SetHighScore;
   void SetHighScore(int32_t value) override;

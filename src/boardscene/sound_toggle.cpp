@@ -3,8 +3,17 @@
 
 namespace twofold {
 
-void BoardController::_StopSoundAll() { StopSoundAll(buttonOffSound, buttonOnSound); }
+// Whichever toggle was pressed, both show what a press now does.
+void BoardController::_StopSoundAll() {
+  StopSoundAll(buttonOffSound, buttonOnSound);
+  SetShown(cardSoundOff, false);
+  SetShown(cardSoundOn, !SoundIsOn());
+}
 
-void BoardController::_PlaySoundAll() { PlaySoundAll(buttonOffSound, buttonOnSound); }
+void BoardController::_PlaySoundAll() {
+  PlaySoundAll(buttonOffSound, buttonOnSound);
+  SetShown(cardSoundOn, false);
+  SetShown(cardSoundOff, SoundIsOn());
+}
 
 }  // namespace twofold

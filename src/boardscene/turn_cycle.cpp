@@ -14,6 +14,10 @@ void BoardController::OnCreate() {
 
 void BoardController::OnFirstFrame() {
   ShowSoundToggle(buttonOffSound, buttonOnSound);
+  ShowSoundToggle(cardSoundOff, cardSoundOn);
+  // Read once: the stored best only grows through a merge, and a merge needs a move, which hides it.
+  // A run restored after its first move has none.
+  SetShown(firstUseHint, !madeFirstMove && GetEngine().Prefs().GetInt(Variant().highScoreKey).value_or(0) == 0);
   // A scene change is a settled point of the run.
   GetEngine().MarkSettledPoint();
 }
@@ -34,6 +38,7 @@ void BoardController::EveryFrame() {
     case State::WaitingForInput:
       if (std::optional<Vec2> direction = ReadSwipe()) {
         MoveAllTile(*direction);
+        SetShown(firstUseHint, false);
         state = State::CheckingMatches;
       }
       break;

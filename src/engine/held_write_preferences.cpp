@@ -6,7 +6,7 @@
 
 namespace twofold {
 
-HeldWritePreferences::HeldWritePreferences(std::unique_ptr<KeyValueStore> store, Say say)
+HeldWritePreferences::HeldWritePreferences(std::unique_ptr<KeyValueStore> store, StoreSink say)
     : store_(std::move(store)), say_(std::move(say)) {
   TWOFOLD_CHECK(store_ != nullptr, "HeldWritePreferences needs a store");
   TWOFOLD_CHECK(static_cast<bool>(say_), "HeldWritePreferences needs somewhere to say what went wrong");
@@ -14,19 +14,47 @@ HeldWritePreferences::HeldWritePreferences(std::unique_ptr<KeyValueStore> store,
 
 HeldWritePreferences::~HeldWritePreferences() { FlushAtExit(); }
 
-bool HeldWritePreferences::HasKey(std::string_view key) { return held_.contains(key) || store_->Has(key); }
-
-std::optional<int32_t> HeldWritePreferences::GetInt(std::string_view key) {
-  const std::optional<int32_t> stored = store_->Read(key);
-  const auto held = held_.find(key);
-  if (held == held_.end()) return stored;
-  if (held->second.kind == WriteKind::Set || !stored) return held->second.value;
-  return std::max(*stored, held->second.value);
+bool HeldWritePreferences::HasKey(std::string_view key) {
+  return held_.contains(key) || floors_.contains(key) || store_->Has(key);
 }
 
-bool HeldWritePreferences::SetInt(std::string_view key, int32_t value) { return Write(WriteKind::Set, key, value); }
+std::optional<int32_t> HeldWritePreferences::GetInt(std::string_view key) {
+  std::optional<int32_t> value = store_->Read(key);
+  const auto held = held_.find(key);
+  if (held != held_.end()) {
+    value = held->second.kind == WriteKind::Set || !value ? held->second.value : std::max(*value, held->second.value);
+  }
+  const auto floor = floors_.find(key);
+  if (floor != floors_.end() && (!value || *value < floor->second)) {
+    const int32_t raised = floor->second;
+    Write(WriteKind::Raise, key, raised);
+    return raised;
+  }
+  if (value) RaiseFloor(key, *value);
+  return value;
+}
 
-bool HeldWritePreferences::RaiseInt(std::string_view key, int32_t value) { return Write(WriteKind::Raise, key, value); }
+bool HeldWritePreferences::SetInt(std::string_view key, int32_t value) {
+  ++writesAsked_;
+  if (!Write(WriteKind::Set, key, value)) return false;
+  floors_.insert_or_assign(std::string(key), value);
+  return true;
+}
+
+bool HeldWritePreferences::RaiseInt(std::string_view key, int32_t value) {
+  ++writesAsked_;
+  RaiseFloor(key, value);
+  return Write(WriteKind::Raise, key, floors_.find(key)->second);
+}
+
+void HeldWritePreferences::RaiseFloor(std::string_view key, int32_t value) {
+  auto [floor, added] = floors_.try_emplace(std::string(key), value);
+  if (!added) floor->second = std::max(floor->second, value);
+}
+
+void HeldWritePreferences::RaiseToFloors() {
+  for (const auto& [key, floor] : floors_) GetInt(key);
+}
 
 bool HeldWritePreferences::Write(WriteKind kind, std::string_view key, int32_t value) {
   Held write{kind, value};

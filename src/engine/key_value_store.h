@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/services/preferences.h"
+
 namespace twofold {
 
 enum class WriteKind {
@@ -34,6 +36,8 @@ class KeyValueStore {
   virtual WriteOutcome TryWrite(WriteKind kind, std::string_view key, int32_t value, int waitMs) = 0;
   // Names the store in messages.
   virtual std::string Name() const = 0;
+  // What keeps bests from being kept now, for a store whose trouble the player should see.
+  virtual StoreTrouble Trouble() const { return StoreTrouble::None; }
 };
 
 }  // namespace twofold

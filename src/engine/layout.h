@@ -13,9 +13,17 @@ namespace twofold {
 // every screen; on a screen taller than the reference it grows in height, and each part of the
 // interface keeps to the edge it is anchored to (CanvasAnchor). The renderer draws canvas roots
 // after world space, in scene order, so they lie on top.
+//
+// A low screen wider than 4:3 (a phone on its side) has a layout of its own: the side canvas, 720
+// by 540 units, fitted to the screen's height and centred, the room beside it left to backdrops.
+// Parts with a SidePlace go where it says; everything else keeps its place around the middle.
 class CanvasSpace final : public Component {
  public:
   static constexpr Vec2 kReferenceSize{540.0f, 960.0f};
+  static constexpr Vec2 kSideSize{720.0f, 540.0f};
+  // Screens lower than this many CSS pixels and wider than 4:3 get the side canvas.
+  static constexpr float kSideBelowHeight = 600.0f;
+  static constexpr float kSideAboveAspect = 4.0f / 3.0f;
   // The strip at the bottom of the canvas that the interface keeps free for the ad banner.
   static constexpr float kBannerHeight = 60.0f;
 };
@@ -31,6 +39,14 @@ class CanvasAnchor final : public Component {
  public:
   explicit CanvasAnchor(Anchor anchor) : anchor(anchor) {}
   Anchor anchor;
+};
+
+// Where the object it is on lies on the side canvas: its centre, in side-canvas units (origin at
+// the bottom-left). Everything under it moves with it, unless it has a SidePlace of its own.
+class SidePlace final : public Component {
+ public:
+  explicit SidePlace(Vec2 center) : center(center) {}
+  Vec2 center;
 };
 
 // Marks an object that lies over its siblings while shown, such as a panel: marked siblings are
@@ -58,6 +74,9 @@ class WorldView final : public Component {
   Vec2 canvasSize;
   Color clearColor;
   Anchor keep = Anchor::Middle;
+  // The rectangle on the side canvas; with no size, the portrait one moved as the middle moves.
+  Vec2 sideCenter;
+  Vec2 sideSize;
 };
 
 }  // namespace twofold

@@ -20,13 +20,13 @@
 
 #include "assets/game_assets.h"
 #include "assets/theme.h"
-#include "backends/headless/memory_preferences.h"
 #include "backends/headless/recording_services.h"
 #include "backends/standin_ads/standin_ad_network.h"
 #include "engine/draw/draw_frame.h"
 #include "engine/draw/hit_test.h"
 #include "engine/draw/touch_router.h"
 #include "engine/engine.h"
+#include "engine/memory_store.h"
 #include "engine/shared_random.h"
 #include "fixtures/board_fixtures.h"
 
@@ -133,8 +133,9 @@ class ScreenFiguresTest : public ::testing::TestWithParam<ScreenCase> {
     }
     return std::nullopt;
   }
-  // A finger across the board's middle, `cssLength` CSS pixels to the left.
-  void SwipeLeftOnTheBoard(float cssLength = 120.0f) {
+  // A finger across the board's middle, `cssLength` CSS pixels to the left; then, unless asked
+  // not to, frames until the board is at rest.
+  void SwipeLeftOnTheBoard(float cssLength = 120.0f, bool settle = true) {
     const std::optional<PixelRect> face = FaceRect();
     ASSERT_TRUE(face.has_value());
     const Vec2 start{face->x + face->w * 0.5f, face->y + face->h * 0.5f};
@@ -145,7 +146,13 @@ class ScreenFiguresTest : public ::testing::TestWithParam<ScreenCase> {
     RunFrames(1);
     router_.Up(kFinger, end, Shown(), ads_);
     RunFrames(1);
-    Settle();
+    if (settle) Settle();
+  }
+  bool Drawn(std::string_view text) {
+    for (const DrawCommand& command : Shown().commands) {
+      if (command.kind == DrawKind::Text && command.text == text && command.color.a == 255) return true;
+    }
+    return false;
   }
   void EndAThreeByThreeGame() {
     OpenBoard("GamePlayer3x3");
@@ -160,7 +167,17 @@ class ScreenFiguresTest : public ::testing::TestWithParam<ScreenCase> {
         ASSERT_EQ(PlaceTile(board, x, 2 - row, value), "");
       }
     }
-    SwipeLeftOnTheBoard();
+    // No best for this size yet: the first-use line is under the board until the swipe.
+    RunFrames(2);
+    ASSERT_TRUE(Drawn("Swipe to move the tiles"));
+    Measure("first use");
+    // The merge's points rise from the score, whole at first, and the best is marked new.
+    SwipeLeftOnTheBoard(120.0f, /*settle=*/false);
+    for (int i = 0; i < 60 && !Drawn("+8"); ++i) RunFrames(1);
+    ASSERT_TRUE(Drawn("+8"));
+    ASSERT_TRUE(Drawn("NEW"));
+    Measure("merge points", {"+8", "NEW"});
+    Settle();
     RunFrames(60);  // faded in
     ASSERT_EQ(board.state, Board::State::GameOver);
   }
@@ -204,11 +221,17 @@ class ScreenFiguresTest : public ::testing::TestWithParam<ScreenCase> {
     return std::hypot(dx, dy);
   }
 
-  // Checks one frame and keeps its smallest figures for the table.
-  void Measure(const char* scene) {
+  // Checks one frame and keeps its smallest figures for the table; with `only`, just those texts
+  // (the rest of a frame in the middle of a move is still growing in).
+  void Measure(const char* scene, const std::vector<std::string>& only = {}) {
     narrowest_ = closest_ = smallestText_ = lowestContrast_ = {};
     const DrawFrame frame = Shown();
-    const std::vector<TextFigure> texts = Texts(frame);
+    std::vector<TextFigure> texts = Texts(frame);
+    if (!only.empty()) {
+      std::erase_if(texts,
+                    [&only](const TextFigure& t) { return std::find(only.begin(), only.end(), t.text) == only.end(); });
+      EXPECT_EQ(texts.size(), only.size()) << scene;
+    }
     EXPECT_FALSE(texts.empty()) << scene;
     for (const TextFigure& text : texts) {
       EXPECT_GE(text.size, kSmallestText) << scene << ": \"" << text.text << "\"";
@@ -295,13 +318,15 @@ TEST_P(ScreenFiguresTest, EveryScreenOfAGameIsBigEnoughForAThumbAndClearEnoughTo
 }
 
 // The shapes players hold: a 390x844 phone at density 3, the smallest common width, a long 412x915
-// one and a tablet upright.
-INSTANTIATE_TEST_SUITE_P(Screens, ScreenFiguresTest,
-                         ::testing::Values(ScreenCase{"Phone390x844", 390, 844, 3.0f},
-                                           ScreenCase{"Phone360x640", 360, 640, 2.0f},
-                                           ScreenCase{"Phone412x915", 412, 915, 2.625f},
-                                           ScreenCase{"Tablet820x1180", 820, 1180, 2.0f}),
-                         [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+// one, a tablet upright and on its side, and phones on their side: the 390x844 one and the smallest
+// common height.
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScreenFiguresTest,
+    ::testing::Values(ScreenCase{"Phone390x844", 390, 844, 3.0f}, ScreenCase{"Phone360x640", 360, 640, 2.0f},
+                      ScreenCase{"Phone412x915", 412, 915, 2.625f}, ScreenCase{"Tablet820x1180", 820, 1180, 2.0f},
+                      ScreenCase{"Tablet1180x820", 1180, 820, 2.0f}, ScreenCase{"Phone844x390", 844, 390, 3.0f},
+                      ScreenCase{"Phone640x360", 640, 360, 2.0f}),
+    [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace twofold

@@ -13,13 +13,13 @@
 
 #include "assets/game_assets.h"
 #include "assets/theme.h"
-#include "backends/headless/memory_preferences.h"
 #include "backends/headless/recording_services.h"
 #include "backends/standin_ads/standin_ad_network.h"
 #include "engine/draw/damage.h"
 #include "engine/draw/draw_frame.h"
 #include "engine/draw/touch_router.h"
 #include "engine/engine.h"
+#include "engine/memory_store.h"
 #include "engine/shared_random.h"
 #include "fixtures/board_fixtures.h"
 
@@ -35,6 +35,8 @@ struct ScreenCase {
   // the canvas lies.
   float scale;
   PixelRect canvas;
+  // Whether the screen gets the side layout of a low, wide screen (its canvas is 720 x 540).
+  bool side = false;
   friend void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -66,6 +68,12 @@ class ScreenLayoutTest : public ::testing::TestWithParam<ScreenCase> {
     return c.y + c.h * 0.5f - units * Scale();
   }
   float FromLeft(float units) const { return GetParam().canvas.x + units * Scale(); }
+  bool Side() const { return GetParam().side; }
+  // Pixels of a point on the side canvas (origin bottom-left, y up).
+  Vec2 SideAt(Vec2 point) const {
+    const PixelRect c = GetParam().canvas;
+    return {c.x + point.x * Scale(), c.y + c.h - point.y * Scale()};
+  }
 
   void RunFrames(int count) {
     for (int i = 0; i < count; ++i) {
@@ -168,13 +176,23 @@ class ScreenLayoutTest : public ::testing::TestWithParam<ScreenCase> {
 
 TEST_P(ScreenLayoutTest, TheMenuKeepsItsTitleAtTheTopItsChoicesInTheMiddleAndItsToggleOnTheBanner) {
   const DrawFrame menu = Shown();
-  ExpectTextAt(menu, "Twofold", {FromLeft(270.0f), BelowTop(160.0f)});
-  // The four choices lie 110 units apart from 140 above the middle down.
-  ExpectTextAt(menu, "3 x 3", {FromLeft(270.0f), AboveMiddle(140.0f)});
-  ExpectTextAt(menu, "4 x 4", {FromLeft(270.0f), AboveMiddle(140.0f - 3.0f * 110.0f)});
   const std::optional<Vec2> mute = TextAt(menu, "Mute") ? TextAt(menu, "Mute") : TextAt(menu, "Unmute");
   ASSERT_TRUE(mute.has_value()) << "no sound toggle";
-  EXPECT_NEAR(mute->y, AboveBottom(150.0f), 1.5f);
+  if (Side()) {
+    // The title at the top, the four choices in two rows of two, 344 units apart across and 118
+    // down, the toggle above the banner.
+    ExpectTextAt(menu, "Twofold", SideAt({360.0f, 470.0f}));
+    ExpectTextAt(menu, "3 x 3", SideAt({188.0f, 370.0f}));
+    ExpectTextAt(menu, "3 x 4", SideAt({532.0f, 370.0f}));
+    ExpectTextAt(menu, "4 x 4", SideAt({532.0f, 252.0f}));
+    EXPECT_NEAR(mute->y, SideAt({0.0f, 122.0f}).y, 1.5f);
+  } else {
+    ExpectTextAt(menu, "Twofold", {FromLeft(270.0f), BelowTop(160.0f)});
+    // The four choices lie 110 units apart from 140 above the middle down.
+    ExpectTextAt(menu, "3 x 3", {FromLeft(270.0f), AboveMiddle(140.0f)});
+    ExpectTextAt(menu, "4 x 4", {FromLeft(270.0f), AboveMiddle(140.0f - 3.0f * 110.0f)});
+    EXPECT_NEAR(mute->y, AboveBottom(150.0f), 1.5f);
+  }
   ExpectBanner(menu);
   ExpectInsideTheSafeArea(menu);
 
@@ -189,19 +207,35 @@ TEST_P(ScreenLayoutTest, ABoardHasItsTopBarAtTheTopTheBannerAtTheBottomAndTheBoa
   Tap(*TextAt(Shown(), "3 x 4"));
   RunFrames(2);
   const DrawFrame board = Shown();
+  const std::optional<PixelRect> face = RectOf(board, theme::kBoardBackground);
+  ASSERT_TRUE(face.has_value());
+  ExpectBanner(board);
+  ExpectInsideTheSafeArea(board);
+  if (Side()) {
+    // The scores and a block of two by two buttons in a column on the right; the board on the
+    // left, as tall as its room from 100 units above the bottom (a line for the first-use hint
+    // above the banner) to 15 below the top, clear of the column and of the banner.
+    ExpectTextAt(board, "SCORE", SideAt(theme::kSideScoreBoxCenter + Vec2{0.0f, 24.0f}));
+    ExpectTextAt(board, "BEST", SideAt(theme::kSideBestBoxCenter + Vec2{0.0f, 24.0f}));
+    ExpectTextAt(board, "Home", SideAt(theme::kSideFirstButton));
+    ExpectTextAt(board, "Restart", SideAt(theme::kSideFirstButton + Vec2{theme::kSideButtonSpacing, 0.0f}));
+    ExpectTextAt(board, "Undo", SideAt(theme::kSideFirstButton - Vec2{0.0f, theme::kSideButtonRowSpacing}));
+    EXPECT_NEAR(face->x + face->w * 0.5f, SideAt(theme::kSideBoardAreaCenter).x, 1.0f);
+    EXPECT_NEAR(face->y, SideAt({0.0f, 525.0f}).y, 1.0f);
+    EXPECT_NEAR(face->h, 425.0f * Scale(), 1.0f);
+    EXPECT_LE(face->x + face->w, SideAt({theme::kSideFirstButton.x - theme::kSmallButtonSize.x * 0.5f, 0.0f}).x);
+    EXPECT_LE(face->y + face->h, AboveBottom(CanvasSpace::kBannerHeight));
+    return;
+  }
   ExpectTextAt(board, "SCORE", {FromLeft(160.0f), BelowTop(960.0f - 868.0f - 24.0f)});
   ExpectTextAt(board, "BEST", {FromLeft(380.0f), BelowTop(960.0f - 868.0f - 24.0f)});
   ExpectTextAt(board, "Home", {FromLeft(theme::kFirstSmallButtonX), BelowTop(960.0f - 756.0f)});
   ExpectTextAt(board, "Undo",
                {FromLeft(theme::kFirstSmallButtonX + 2.0f * theme::kSmallButtonSpacing), BelowTop(960.0f - 756.0f)});
-  ExpectBanner(board);
-  ExpectInsideTheSafeArea(board);
 
   // The board between: centred across, below the button row, above the banner, with its top edge
   // on the room's from 130 units above the bottom to 270 below the top, so the room a tall
   // screen leaves lies in one place, under the board.
-  const std::optional<PixelRect> face = RectOf(board, theme::kBoardBackground);
-  ASSERT_TRUE(face.has_value());
   EXPECT_NEAR(face->x + face->w * 0.5f, FromLeft(270.0f), 1.0f);
   EXPECT_GE(face->y, BelowTop(960.0f - 756.0f + theme::kSmallButtonSize.y * 0.5f));
   EXPECT_LE(face->y + face->h, AboveBottom(CanvasSpace::kBannerHeight));
@@ -224,15 +258,19 @@ TEST_P(ScreenLayoutTest, TheButtonsDrawnOnABoardTakeTheTapsOnThemAndItsPanelsLie
   ASSERT_TRUE(ads_.InterstitialShowing());
   const DrawFrame ad = Shown();
   ExpectInsideTheSafeArea(ad);
-  ExpectTextAt(ad, "Close", {FromLeft(270.0f), AboveMiddle(-220.0f)});
+  // On the side layout the card is lower and its Close nearer its middle.
+  ExpectTextAt(ad, "Close", Side() ? SideAt({360.0f, 270.0f - 172.0f}) : Vec2{FromLeft(270.0f), AboveMiddle(-220.0f)});
   Tap(*TextAt(ad, "Close"));
   EXPECT_FALSE(ads_.InterstitialShowing()) << "the tap on \"Close\" did not close the interstitial";
 
   const DrawFrame panel = Shown();
   const std::optional<PixelRect> card = RectOf(panel, theme::kCard);
   ASSERT_TRUE(card.has_value());
-  EXPECT_NEAR(card->x + card->w * 0.5f, FromLeft(theme::kCardCenter.x), 1.0f);
-  EXPECT_NEAR(card->y + card->h * 0.5f, AboveMiddle(theme::kCardCenter.y - 480.0f), 1.0f);
+  // As far from the middle as on the reference canvas, on the side canvas too.
+  const Vec2 middle = Side() ? SideAt(CanvasSpace::kSideSize * 0.5f)
+                             : Vec2{FromLeft(CanvasSpace::kReferenceSize.x * 0.5f), AboveMiddle(0.0f)};
+  EXPECT_NEAR(card->x + card->w * 0.5f, middle.x + (theme::kCardCenter.x - 270.0f) * Scale(), 1.0f);
+  EXPECT_NEAR(card->y + card->h * 0.5f, middle.y - (theme::kCardCenter.y - 480.0f) * Scale(), 1.0f);
   ExpectInsideTheSafeArea(panel);
   Tap(*TextAt(panel, "Stay"));
   EXPECT_FALSE(Shown("HomePanel")) << "the tap on \"Stay\" did not close the home panel";
@@ -287,15 +325,21 @@ TEST_P(ScreenLayoutTest, ANewScoreIsRedrawnWhereTheScoreIsDrawn) {
   const std::optional<Vec2> value = TextAt(after, "2048");
   ASSERT_TRUE(value.has_value());
   EXPECT_TRUE(damage.area.Contains(*value)) << "the new value lies outside what is drawn again";
-  // All of it within the top bar: the score box reaches 140 units below the top edge.
+  // All of it within the top bar: the score box reaches 140 units below the top edge (110 on the
+  // side layout, in the column beside the board).
   EXPECT_GE(damage.area.y, BelowTop(0.0f) - 1.0f);
-  EXPECT_LE(damage.area.y + damage.area.h, BelowTop(140.0f) + 1.0f);
+  EXPECT_LE(damage.area.y + damage.area.h, BelowTop(Side() ? 110.0f : 140.0f) + 1.0f);
+  if (Side()) {
+    EXPECT_GE(damage.area.x, SideAt({480.0f, 0.0f}).x);
+  }
 }
 
 // The desktop's reference window and its double, phones upright and on their side, a square
-// window, a tall 9:21 phone, and notched phones that keep their insets. A 390x844 phone is
-// 1170x2532 at density 3, with 47 and 34 CSS pixels of insets at the top and bottom upright and
-// 47 at each side and 21 at the bottom on its side.
+// window, a tall 9:21 phone, a tablet on its side, and notched phones that keep their insets. A
+// 390x844 phone is 1170x2532 at density 3, with 47 and 34 CSS pixels of insets at the top and
+// bottom upright and 47 at each side and 21 at the bottom on its side. Phones on their side get
+// the side layout, 720 x 540 units fitted to the height; the tablet, 820 CSS pixels high, keeps
+// the upright one.
 INSTANTIATE_TEST_SUITE_P(
     Screens, ScreenLayoutTest,
     ::testing::Values(
@@ -304,11 +348,11 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"Phone390x844", {390, 844, 1.0f, {}}, 390.0f / 540.0f, {0, 0, 390, 844}},
         ScreenCase{"Phone390x844AtDensity3", {1170, 2532, 3.0f, {}}, 1170.0f / 540.0f, {0, 0, 1170, 2532}},
         ScreenCase{"NotchedPhone", {1170, 2532, 3.0f, {0, 141, 0, 102}}, 1170.0f / 540.0f, {0, 141, 1170, 2289}},
-        ScreenCase{"Landscape844x390", {844, 390, 1.0f, {}}, 390.0f / 960.0f, {312.3125f, 0, 219.375f, 390}},
-        ScreenCase{"NotchedLandscape",
-                   {2532, 1170, 3.0f, {141, 0, 141, 63}},
-                   1107.0f / 960.0f,
-                   {954.65625f, 0, 622.6875f, 1107}},
+        ScreenCase{"Landscape844x390", {844, 390, 1.0f, {}}, 390.0f / 540.0f, {162, 0, 520, 390}, true},
+        ScreenCase{
+            "NotchedLandscape", {2532, 1170, 3.0f, {141, 0, 141, 63}}, 1107.0f / 540.0f, {528, 0, 1476, 1107}, true},
+        ScreenCase{"Landscape640x360AtDensity2", {1280, 720, 2.0f, {}}, 720.0f / 540.0f, {160, 0, 960, 720}, true},
+        ScreenCase{"Tablet1180x820AtDensity2", {2360, 1640, 2.0f, {}}, 1640.0f / 960.0f, {718.75f, 0, 922.5f, 1640}},
         ScreenCase{"SquareWindow", {800, 800, 1.0f, {}}, 800.0f / 960.0f, {175, 0, 450, 800}},
         ScreenCase{"Tall9By21", {1080, 2520, 3.0f, {}}, 2.0f, {0, 0, 1080, 2520}},
         ScreenCase{"Tall9By21Notched", {1080, 2520, 3.0f, {0, 120, 0, 60}}, 2.0f, {0, 120, 1080, 2340}}),

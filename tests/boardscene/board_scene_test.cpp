@@ -65,9 +65,10 @@ TEST_P(BoardSceneTest, EveryOperationHasItsButtonAndTheControllerItsReferences) 
       EXPECT_NE(object->Get<TextLabel>(), nullptr) << object->Name() << " has a caption";
     }
   }
-  const std::multiset<std::string> expected{"_SetHome",      "_SetReset",  "_CheckUndo",  "_StopSoundAll",
-                                            "_PlaySoundAll", "_BackHome",  "_ClosePanel", "_PlayAgain",
-                                            "_ClosePanel",   "_PlayAgain", "_CheckUndo",  "_SetHome"};
+  // The game-over card has a Home and a sound toggle of its own.
+  const std::multiset<std::string> expected{
+      "_SetHome",   "_SetReset",   "_CheckUndo", "_StopSoundAll", "_PlaySoundAll", "_BackHome",     "_ClosePanel",
+      "_PlayAgain", "_ClosePanel", "_PlayAgain", "_CheckUndo",    "_SetHome",      "_StopSoundAll", "_PlaySoundAll"};
   EXPECT_EQ(operations, expected);
 
   BoardController& controller = harness.Controller();
@@ -76,6 +77,9 @@ TEST_P(BoardSceneTest, EveryOperationHasItsButtonAndTheControllerItsReferences) 
   EXPECT_TRUE(controller.buttonOffSound && controller.buttonOnSound);
   EXPECT_FALSE(controller.buttonOffSound->IsActive()) << "no sound manager here: both halves stay hidden";
   EXPECT_FALSE(controller.buttonOnSound->IsActive());
+  EXPECT_TRUE(controller.cardSoundOff && controller.cardSoundOn);
+  EXPECT_FALSE(controller.cardSoundOff->IsActive());
+  EXPECT_FALSE(controller.cardSoundOn->IsActive());
 }
 
 TEST_P(BoardSceneTest, PanelsAreHiddenAndDrawnOverEverythingElse) {

@@ -111,10 +111,11 @@ inline constexpr Vec2 kUndo{336.0f, 204.0f};
 // The left and right buttons of the home and reset panels' card.
 inline constexpr Vec2 kCardLeft{170.0f, 520.0f};
 inline constexpr Vec2 kCardRight{370.0f, 520.0f};
-// The game-over card's three buttons.
-inline constexpr Vec2 kPlayAgain{165.0f, 206.0f};
-inline constexpr Vec2 kHomeOnCard{270.0f, 206.0f};
-inline constexpr Vec2 kUndoLast{436.0f, 206.0f};
+// The game-over card's four buttons (the point on Play again lies over the top bar's Restart too).
+inline constexpr Vec2 kPlayAgain{150.0f, 206.0f};
+inline constexpr Vec2 kHomeOnCard{229.0f, 206.0f};
+inline constexpr Vec2 kUndoLast{347.0f, 206.0f};
+inline constexpr Vec2 kSoundOnCard{465.0f, 206.0f};
 }  // namespace window
 
 }  // namespace twofold::testing

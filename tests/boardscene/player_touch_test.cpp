@@ -13,6 +13,7 @@
 
 #include "assets/theme.h"
 #include "boardscene/finger_fixture.h"
+#include "sound/sounds.h"
 
 namespace twofold::testing {
 namespace {
@@ -233,6 +234,35 @@ TEST_F(GameOverLookTest, TheCardsHomeOpensTheHomePanelAsTheTopBarsDoes) {
   Gesture({window::kCardLeft, window::kCardLeft});
   Frames();
   EXPECT_EQ(engine().CurrentScene(), "MenuGame");
+}
+
+// The card covers the top bar's sound toggle too, so it carries one: a finger on it switches the
+// sound off and on, and both toggles show what a press now does; the top bar's, once the card is
+// gone after an undo, goes on from there.
+TEST_F(GameOverLookTest, TheCardsSoundToggleSwitchesTheSoundAsTheTopBarsDoes) {
+  harness.AddSoundManager();
+  EndTheGame();
+  Frames(60);
+  ASSERT_TRUE(SoundIsOn());
+  EXPECT_EQ(OperationAt(window::kSoundOnCard), "_StopSoundAll");
+  Gesture({window::kSoundOnCard, window::kSoundOnCard});
+  EXPECT_FALSE(SoundIsOn());
+  EXPECT_EQ(OperationAt(window::kSoundOnCard), "_PlaySoundAll");
+  EXPECT_TRUE(Shown("ButtonOnSound")) << "the top bar's toggle follows";
+  EXPECT_FALSE(Shown("ButtonOffSound"));
+  Gesture({window::kSoundOnCard, window::kSoundOnCard});
+  EXPECT_TRUE(SoundIsOn());
+  EXPECT_EQ(OperationAt(window::kSoundOnCard), "_StopSoundAll");
+
+  Gesture({window::kSoundOnCard, window::kSoundOnCard});
+  Gesture({window::kUndoLast, window::kUndoLast});
+  SettleBoard();
+  ASSERT_FALSE(Shown("GameOverPanel"));
+  const Vec2 topBarToggle{468.0f, 204.0f};
+  EXPECT_EQ(OperationAt(topBarToggle), "_PlaySoundAll");
+  Gesture({topBarToggle, topBarToggle});
+  EXPECT_TRUE(SoundIsOn());
+  EXPECT_FALSE(Shown("GameOverOnSound")) << "the card's toggle follows the top bar's";
 }
 
 TEST_F(GameOverLookTest, WithReducedMotionAppearsWholeOnceTheLastTileIsIn) {

@@ -107,7 +107,8 @@ TEST_P(UnreadableBestTest, IsReplacedByTheNextBestWithOneMessage) {
 INSTANTIATE_TEST_SUITE_P(Values, UnreadableBestTest,
                          ::testing::Values(UnreadableCase{"BeyondInt32", "1099511627776"},
                                            UnreadableCase{"BelowInt32", "-1099511627776"},
-                                           UnreadableCase{"Fraction", "2.5"}, UnreadableCase{"Text", "'lots'"}),
+                                           UnreadableCase{"FractionBeyondInt32", "2147483648.5"},
+                                           UnreadableCase{"Text", "'lots'"}),
                          [](const ::testing::TestParamInfo<UnreadableCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "backends/headless/headless_platform.h"
-#include "backends/headless/memory_preferences.h"
 #include "engine/engine.h"
+#include "engine/memory_store.h"
 
 namespace twofold::testing {
 

@@ -174,7 +174,8 @@ TEST_F(HeldWriteTest, AWriteThatFailsForGoodIsNotHeld) {
   store->failing = true;
   EXPECT_FALSE(prefs->RaiseInt("best", 30));
   EXPECT_FALSE(prefs->HasHeldWrites());
-  EXPECT_EQ(prefs->GetInt("best"), 10);
+  EXPECT_EQ(store->values["best"], 10);
+  EXPECT_EQ(prefs->GetInt("best"), 30) << "the best this run reached still shows";
 }
 
 TEST_F(HeldWriteTest, AtExitHeldWritesGetOneBoundedWaitThenOneMessage) {

@@ -8,9 +8,9 @@
 #   NAME.exit  expected exit code (0 when missing)
 # The store lives in WORK_DIR and is removed before the first run, so a sequence of runs sees one
 # store across process restarts. With NO_STORE_AFTER set, the store must not exist at the end.
-# RUNNER is headless, window, phone or wasm: the window runner plays the same command line without
-# --headless, in a window at the size the display leaves it, and must print the same; the phone
-# runner does so in a 390x844 window; the wasm runner plays it with the WebAssembly build (CLI, its
+# RUNNER is headless, window, phone, side or wasm: the window runner plays the same command line
+# without --headless, in a window at the size the display leaves it, and must print the same; the
+# phone runner does so in a 390x844 window, the side runner in an 844x390 one; the wasm runner plays it with the WebAssembly build (CLI, its
 # node runner, started by NODE), whose store is a plain file.
 
 if(RUNNER STREQUAL "wasm")
@@ -40,11 +40,14 @@ foreach(run IN LISTS runs)
   else()
     set(args --headless --script "${run}.txt" --seed 1 --prefs "${store}")
   endif()
-  if(RUNNER MATCHES "^(window|phone)$")
+  if(RUNNER MATCHES "^(window|phone|side)$")
     list(REMOVE_ITEM args --headless)
   endif()
   if(RUNNER STREQUAL "phone")
     list(APPEND args --window 390x844)
+  endif()
+  if(RUNNER STREQUAL "side")
+    list(APPEND args --window 844x390)
   endif()
   execute_process(COMMAND ${command} ${args}
     WORKING_DIRECTORY "${SOURCE_DIR}"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "backends/headless/headless_platform.h"
-#include "backends/headless/memory_preferences.h"
 #include "boardscene/board_controller.h"
+#include "engine/memory_store.h"
 #include "engine/shared_random.h"
 #include "fixtures/board_fixtures.h"
 

@@ -9,8 +9,8 @@
 #include "assets/game_assets.h"
 #include "assets/menu_scene.h"
 #include "backends/headless/headless_platform.h"
-#include "backends/headless/memory_preferences.h"
 #include "engine/engine.h"
+#include "engine/memory_store.h"
 #include "sound/sounds.h"
 
 namespace twofold::testing {

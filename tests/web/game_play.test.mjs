@@ -3,17 +3,52 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { withPhone } from './support/browser.mjs';
+import { edgesOfButton, tapAt } from './support/button_edges.mjs';
 import { menuTapAndStrokes } from './support/core_cases.mjs';
-import { board, serveGame, openGame, stroke, tapButton, untilQuiet, whenStarted } from './support/game.mjs';
+import { board, serveGame, near, openGame, pixel, sourceColour, stroke, tapButton, untilQuiet, whenStarted } from './support/game.mjs';
 import { touchScreen } from './support/touch.mjs';
 
 const game = serveGame('play');
+const CONFIRM = sourceColour('assets/theme.h', 'kConfirmButton');
+const DECLINE = sourceColour('assets/theme.h', 'kDeclineButton');
+
+// Waits until `count` more frames have run.
+async function framesLater(page, count) {
+  const from = await page.evaluate(() => globalThis.twofoldTest.frames());
+  await page.waitForFunction((until) => globalThis.twofoldTest.frames() >= until, from + count);
+}
 
 const play = (body) => withPhone(game.browser, game.server.origin, async (phone) => body(phone, await touchScreen(phone)));
 
 // The same case as every engine's (support/core_cases.mjs), here with touches.
 test('the menu is drawn, a tap opens a board, and strokes move its tiles as the command line does', () =>
   play((phone, touch) => menuTapAndStrokes({ ...phone, touch }, game)));
+
+test('a button held down is drawn pressed, and springs back once the finger slides off it', () =>
+  play(async ({ page, context }) => {
+    await openGame(page, `${game.server.origin}/?seed=11&offline&test`);
+    await untilQuiet(page);
+    const [x, y] = (await board(page)).buttons.GamePlayer4x4;
+    const face = sourceColour('assets/theme.h', 'kConfirmButton');
+    // Beside the caption in the middle: the button's face.
+    const facePoint = [x - 100, y];
+    assert.ok(near(await pixel(page, ...facePoint), face), 'the button at rest');
+    const cdp = await context.newCDPSession(page);
+    const finger = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    await finger('touchStart', [{ x, y }]);
+    // A finger held down keeps the game awake; a few frames later the picture shows it.
+    await framesLater(page, 5);
+    const pressed = face.map((channel) => Math.round(channel * 0.8));
+    const held = await pixel(page, ...facePoint);
+    assert.ok(near(held, pressed), `held down: ${held} where the pressed face is ${pressed}`);
+    // Off the button, with the finger still down: drawn at rest again, and the release presses nothing.
+    await finger('touchMove', [{ x, y: y + 200 }]);
+    await framesLater(page, 5);
+    assert.ok(near(await pixel(page, ...facePoint), face), 'slid off: the button at rest');
+    await finger('touchEnd', []);
+    await untilQuiet(page);
+    assert.equal((await board(page)).scene, 'MenuGame');
+  }));
 
 test('a game on the smallest board plays on to its end, and the game-over panel starts the next one', () =>
   play(async ({ page }, touch) => {
@@ -37,11 +72,36 @@ test('a game on the smallest board plays on to its end, and the game-over panel 
     await stroke(page, touch, -120, 0);
     assert.deepEqual((await board(page)).board.rows, report.board.rows);
 
-    await tapButton(page, touch, '_PlayAgain');
+    // The card's buttons take a finger near their edges: its sound toggle, its Home (Stay brings
+    // the card back), its Undo (and the game ends again), then Play again.
+    for (const [side, x, y] of await edgesOfButton(page, '_StopSoundAll', DECLINE)) {
+      const before = (await board(page)).sound;
+      await tapAt(page, touch, x, y);
+      assert.equal((await board(page)).sound, !before, `the ${side} edge of the card's sound toggle`);
+    }
+    for (const [side, x, y] of await edgesOfButton(page, '_SetHome', DECLINE)) {
+      await tapAt(page, touch, x, y);
+      assert.deepEqual((await board(page)).panels, ['home', 'gameover'], `the ${side} edge of the card's Home`);
+      await tapButton(page, touch, '_ClosePanel');
+    }
+    const [undoSide, undoX, undoY] = (await edgesOfButton(page, '_CheckUndo', DECLINE))[2];
+    await tapAt(page, touch, undoX, undoY);
+    assert.equal((await board(page)).board.state, 'WaitingForInput', `the ${undoSide} edge of the card's Undo`);
+    report = await board(page);
+    for (let i = 0; i < 240 && report.board.state !== 'GameOver'; i += 1) {
+      await stroke(page, touch, ...strokes[i % strokes.length]);
+      report = await board(page);
+    }
+    assert.equal(report.board.state, 'GameOver');
+    const ended = report.board.score;
+
+    const [side, x, y] = (await edgesOfButton(page, '_PlayAgain', CONFIRM))[1];
+    await tapAt(page, touch, x, y);
+    assert.equal((await board(page)).board.state, 'WaitingForInput', `the ${side} edge of Play again`);
     const next = (await board(page)).board;
     assert.equal(next.state, 'WaitingForInput');
     assert.equal(next.score, 0);
-    assert.equal(next.best, String(final));
+    assert.equal(next.best, String(Math.max(final, ended)));
     assert.equal(next.rows.flat().filter((value) => value > 0).length, 2, 'a new game starts with two tiles');
     assert.deepEqual((await board(page)).panels, []);
   }));

@@ -1,5 +1,6 @@
 // The game on other screens than the upright phone, and at rest: on a tall phone the interface
-// fills the height, on a phone on its side it is centred, the banner always spans the bottom edge,
+// fills the height, a phone on its side has the board on the left and the rest beside it, the
+// banner always spans the bottom edge,
 // and a notch's insets come off first; a turn redraws at the new size; a game at rest asks for no
 // animation frame.
 import assert from 'node:assert/strict';
@@ -53,6 +54,37 @@ async function boardOn(phone, viewport, insets) {
   };
 }
 
+// Where `colour` fills the canvas above CSS y `above`: the box around every stretch of it at least
+// 20 CSS pixels long across, so the blended edges of letters and buttons do not count.
+function boundsOfColour(page, colour, above) {
+  return page.evaluate(
+    ([colour, above]) => {
+      const canvas = document.getElementById('game');
+      const scale = canvas.width / canvas.getBoundingClientRect().width;
+      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const box = { left: Infinity, right: -Infinity, top: Infinity, bottom: -Infinity };
+      for (let y = 0; y < Math.min(canvas.height, above * scale); y += 1) {
+        let start = -1;
+        for (let x = 0; x <= canvas.width; x += 1) {
+          const i = (y * canvas.width + x) * 4;
+          const inside = x < canvas.width && [0, 1, 2].every((c) => Math.abs(data[i + c] - colour[c]) <= 3);
+          if (inside && start < 0) start = x;
+          if (inside || start < 0) continue;
+          if (x - start >= 20 * scale) {
+            box.left = Math.min(box.left, start / scale);
+            box.right = Math.max(box.right, x / scale);
+            box.top = Math.min(box.top, y / scale);
+            box.bottom = Math.max(box.bottom, (y + 1) / scale);
+          }
+          start = -1;
+        }
+      }
+      return box;
+    },
+    [colour, above],
+  );
+}
+
 describe('the interface fills other screens', () => {
   test('a tall phone: the top bar at the top, the banner along the bottom edge, the board between', () =>
     withPhone(game.browser, game.server.origin, async (phone) => {
@@ -70,14 +102,25 @@ describe('the interface fills other screens', () => {
       assert.notDeepEqual((await board(phone.page)).board.rows, before, 'strokes play');
     }));
 
-  test('a phone on its side: the content centred, the banner across the whole width', () =>
+  test('a phone on its side: the board on the left as tall as the room allows, the scores and buttons beside it, the banner along the bottom', () =>
     withPhone(game.browser, game.server.origin, async (phone) => {
       const viewport = { width: 844, height: 390 };
-      const { report, banner } = await boardOn(phone, viewport);
-      const across = await runsOfColour(phone.page, { y: report.buttons._SetHome[1] }, sourceColour('assets/theme.h', 'kButton'));
-      const left = across[0][0];
+      const { report, banner, scoreBox } = await boardOn(phone, viewport);
+      const face = await boundsOfColour(phone.page, BOARD, banner[0]);
+      const boardAcross = [face.left, face.right];
+      assert.ok(face.bottom - face.top > 0.7 * banner[0], `the board ${JSON.stringify(face)} takes most of the height above the banner at ${banner[0]}`);
+      assert.ok(face.bottom < banner[0] - 10, `the board ends at ${face.bottom}, above the banner`);
+      const buttons = ['_SetHome', '_SetReset', '_CheckUndo', '_StopSoundAll'].map((operation) => report.buttons[operation]);
+      for (const [x] of buttons) assert.ok(x > boardAcross[1], `a button at x ${x} lies right of the board, which ends at ${boardAcross[1]}`);
+      assert.ok(scoreBox && scoreBox[1] < buttons[0][1], 'the scores above the buttons');
+      // Two by two: two columns and two rows of buttons.
+      assert.equal(new Set(buttons.map(([x]) => Math.round(x))).size, 2);
+      assert.equal(new Set(buttons.map(([, y]) => Math.round(y))).size, 2);
+      // The whole of it centred across the screen.
+      const across = await runsOfColour(phone.page, { y: buttons[0][1] + 17 }, sourceColour('assets/theme.h', 'kButton'));
+      const left = boardAcross[0];
       const right = viewport.width - across.at(-1)[1];
-      assert.ok(Math.abs(left - right) < 2, `the row of buttons is centred: ${left} px free on the left, ${right} on the right`);
+      assert.ok(Math.abs(left - right) < 12, `centred: ${left} px free on the left, ${right} on the right`);
       assert.ok(banner && Math.abs(banner[1] - viewport.height) < 1, 'the banner along the bottom edge');
       for (const x of [1, viewport.width / 2, viewport.width - 2]) {
         assert.ok(near(await pixel(phone.page, x, viewport.height - 3), BANNER), `the banner at x ${x}`);

@@ -17,6 +17,7 @@ describe('the glyphs found in a source file', () => {
     ['no character literal, nor a digit separator taken for one', 'assets/a.cpp', "int n = 1'000; char c = 'q'; AddLabel(\"p\");", 'p'],
     ['outside the builders, only what a text call draws', 'platform/draw/ads.cpp', 'Log("nope"); emit.Text({x, f(y)}, "Ad here", 1.0f);', ' Adehr'],
     ['a number drawn by a text call', 'boardscene/score.cpp', 'label->SetText(std::to_string(score));', '-0123456789'],
+    ['a line marked as drawn later', 'engine/store_reporter.cpp', 'Say("no"); return ShownText("Full: yes");', ' :Fllsuye'],
     ['a text call spread over lines', 'platform/ads.cpp', 'emit.Text(\n  close,\n  "Close",\n  30.0f);', 'Close'],
     ['nothing from other files', 'platform/log.cpp', 'Line("never drawn");', ''],
   ];
@@ -25,9 +26,10 @@ describe('the glyphs found in a source file', () => {
   }
 });
 
-test("the game's sources give the digits and the letters of the menu, the board and the stand-in ads", async () => {
+test("the game's sources give the digits and the letters of the menu, the board, the stand-in ads and the store's notice", async () => {
   const glyphs = await glyphsOfSourceTree(path.join(REPO, 'src'));
-  for (const shown of ['0123456789', 'Twofold', 'SCORE', 'BEST', 'Leave the game?', 'Your ad here', 'Close']) {
+  const notices = ['Bests cannot be saved: storage is full', 'Bests cannot be read: storage is off'];
+  for (const shown of ['0123456789', 'Twofold', 'SCORE', 'BEST', 'Leave the game?', 'Your ad here', 'Close', ...notices]) {
     for (const ch of shown) assert.ok(glyphs.includes(ch), `${JSON.stringify(ch)} of ${JSON.stringify(shown)}`);
   }
 });

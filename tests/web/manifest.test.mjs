@@ -67,7 +67,8 @@ test('Chromium parses the manifest and finds nothing that stops installing the g
     assert.deepEqual(errors, []);
     assert.equal(manifest.name, 'Twofold');
     assert.equal(manifest.display, 'kStandalone');
-    assert.equal(manifest.orientation, 'PORTRAIT');
+    // Not locked: a phone on its side has a layout of its own, and a tablet plays either way.
+    assert.equal(manifest.orientation, 'ANY');
     assert.equal(manifest.startUrl, `${server.origin}/`);
     const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
     assert.deepEqual(installabilityErrors, []);

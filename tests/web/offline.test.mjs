@@ -49,6 +49,9 @@ function cachedSite(page, folder = '') {
   }, `/${folder}`);
 }
 
+// The cache a build's worker keeps at `scope` (the site's address).
+const cacheName = (version, scope) => `twofold-${version} ${scope}`;
+
 // Waits until the worker has cached the site and controls the page.
 async function whenControlled(page) {
   await page.evaluate(async () => {
@@ -89,7 +92,7 @@ describe('after one visit the page loads, compiles and draws with the server sto
         await whenControlled(page);
         assert.deepEqual(
           await cachedSite(page, folder),
-          { [`twofold-${site.version}`]: site.files },
+          { [cacheName(site.version, base)]: site.files },
           'the cache holds every file but the worker, under the stamped version',
         );
 
@@ -142,7 +145,8 @@ test('a new build takes over at the next start, never in the page already open',
     assert.equal(waiting, true, 'the new build installed and waits');
     assert.equal(await buildOf(page), 'first', 'the open page keeps its own build');
     assert.equal(navigations, 0, 'the open page was not reloaded');
-    assert.deepEqual(Object.keys(await cachedSite(page)).sort(), [`twofold-${first.version}`, `twofold-${second.version}`].sort());
+    const scope = `${server.origin}/`;
+    assert.deepEqual(Object.keys(await cachedSite(page)).sort(), [cacheName(first.version, scope), cacheName(second.version, scope)].sort());
 
     // With the last page of the old build gone, the waiting worker takes over a moment later; a
     // player's next start comes long after that.
@@ -151,7 +155,7 @@ test('a new build takes over at the next start, never in the page already open',
     const next = await context.newPage();
     await openStandIn(next, `${server.origin}/`);
     assert.equal(await buildOf(next), 'second');
-    assert.deepEqual(await cachedSite(next), { [`twofold-${second.version}`]: second.files }, 'the old build was dropped');
+    assert.deepEqual(await cachedSite(next), { [cacheName(second.version, scope)]: second.files }, 'the old build was dropped');
   });
 });
 
@@ -174,12 +178,32 @@ test('a build whose files do not all match its worker is never installed: the pa
       return worker.state;
     });
     assert.equal(outcome, 'redundant', 'the mixed build installed');
-    assert.deepEqual(Object.keys(await cachedSite(page)), [`twofold-${whole.version}`], 'the mixed build left a cache behind');
+    assert.deepEqual(Object.keys(await cachedSite(page)), [cacheName(whole.version, `${server.origin}/`)], 'the mixed build left a cache behind');
 
     await page.close();
     const later = await context.newPage();
     await openStandIn(later, `${server.origin}/`);
     assert.equal(await later.evaluate(() => fetch('build.txt').then((response) => response.text())), 'whole');
     assert.equal(await later.evaluate(() => navigator.serviceWorker.controller.scriptURL.endsWith('/sw.js')), true);
+  });
+});
+
+test('two builds in sub-folders of one origin keep their own offline copies', async () => {
+  const builds = { 'scope-a/': await buildStandInSite('scope-a', { add: await stamp('a') }), 'scope-b/': await buildStandInSite('scope-b', { add: await stamp('b') }) };
+  const server = await serve(path.dirname(builds['scope-a/'].root));
+  await withPhone(browser, server.origin, async ({ page, context }) => {
+    for (const folder of Object.keys(builds)) {
+      await openStandIn(page, `${server.origin}/${folder}`);
+      await whenControlled(page);
+    }
+    const names = Object.keys(await cachedSite(page)).sort();
+    assert.deepEqual(names, Object.entries(builds).map(([folder, site]) => cacheName(site.version, `${server.origin}/${folder}`)).sort());
+
+    await server.stop();
+    await context.setOffline(true);
+    for (const [folder, text] of [['scope-a/', 'a'], ['scope-b/', 'b']]) {
+      await openStandIn(page, `${server.origin}/${folder}`);
+      assert.equal(await page.evaluate(() => fetch('build.txt').then((response) => response.text())), text, folder);
+    }
   });
 });

@@ -2,10 +2,14 @@
 // strokes in CSS pixels, Escape and Back; the boards it reports are the ones the command-line
 // program reaches with the same seed and the same moves.
 import assert from 'node:assert/strict';
-import { test } from 'node:test';
-import { Input } from '../../web/host/reactor.js';
+import { readFile } from 'node:fs/promises';
+import path from 'node:path';
+import { describe, test } from 'node:test';
+import { Input, loadReactor, RunStart } from '../../web/host/reactor.js';
+import { Interface } from '../../web/host/page_interface.js';
 import { commandLineBoards, strokeName } from './support/command_line.mjs';
-import { memoryStorage, openGame } from './support/reactor.mjs';
+import { memoryParts, memoryStorage, openGame } from './support/reactor.mjs';
+import { BUILD_WEB } from './support/sites.mjs';
 
 test('a tap on a menu button opens its board, and finger strokes move the tiles as the command line does', async () => {
   const game = await openGame({ seed: 7n });
@@ -102,4 +106,154 @@ test('an input record of no known kind stops the module with its reason on stand
   assert.ok(game.heard.traps[0] instanceof WebAssembly.RuntimeError, String(game.heard.traps[0]));
   assert.match(errors.join('\n'), /an input record of a kind the page does not write/);
   assert.equal(game.reactor.frame(0), undefined, 'nothing runs after the trap');
+});
+
+test("the player's module answers no board report; the test variant does", async () => {
+  const player = await openGame({ seed: 7n, player: true });
+  assert.equal(player.reactor.testVariant, false);
+  assert.equal(player.reactor.boardReport(), null);
+  player.frame();
+  assert.ok(player.lists.length > 0, "the player's module draws");
+  const tested = await openGame({ seed: 7n });
+  assert.equal(tested.reactor.testVariant, true);
+  assert.equal(tested.report().scene, 'MenuGame');
+});
+
+test('a module of another page interface version is refused before it runs, naming both versions', async () => {
+  const bytes = await readFile(path.join(BUILD_WEB, 'twofold.wasm'));
+  const module = await WebAssembly.compile(bytes);
+  const parts = { storage: memoryStorage(), speaker: { keep() {}, play() {}, mute() {} }, log: { developer() {}, warning() {} }, clock: () => 0 };
+  // The same module behind exports that claim another version, as a page of another build sees it.
+  const original = WebAssembly.instantiate;
+  const cases = [
+    [Interface.VERSION + 1, `the game's module speaks page interface ${Interface.VERSION + 1} and this page ${Interface.VERSION}`],
+    [undefined, `the game's module speaks page interface none and this page ${Interface.VERSION}`],
+  ];
+  for (const [claimed, message] of cases) {
+    WebAssembly.instantiate = async (source, imports) => {
+      const instance = await original(module, imports);
+      const exports = { ...instance.exports };
+      if (claimed === undefined) delete exports.interface_version;
+      else exports.interface_version = () => claimed;
+      return { instance: { exports } };
+    };
+    try {
+      await assert.rejects(loadReactor(bytes, parts), (error) => error.message.startsWith(message));
+    } finally {
+      WebAssembly.instantiate = original;
+    }
+  }
+  const matching = await loadReactor(bytes, parts);
+  assert.equal(matching.stopped, false);
+});
+
+test('a degenerate screen (vast, or with insets wider than itself) still gives a finite layout and a readable report', async () => {
+  const screens = [
+    { width: 3.2e7, height: 844, density: 3, left: 0, top: 0, insets: { top: 0, right: 4e7, bottom: 0, left: 0 } },
+    { width: 5e9, height: 5e9, density: 3, left: 0, top: 0, insets: { top: 6e9, right: 6e9, bottom: 6e9, left: 6e9 } },
+    { width: 390, height: 844, density: 3, left: 0, top: 0, insets: { top: 0, right: 500, bottom: 0, left: 500 } },
+  ];
+  for (const screen of screens) {
+    const game = await openGame({ screen });
+    const report = game.report();
+    assert.equal(game.heard.traps.length, 0, `${JSON.stringify(screen)}: ${game.heard.traps[0]}`);
+    assert.equal(report.scene, 'MenuGame');
+    assert.ok(Object.values(report.buttons).flat().every(Number.isFinite), `${JSON.stringify(screen)}: ${JSON.stringify(report.buttons)}`);
+    const numbers = game.lists.flat().flatMap((command) => [command.x, command.y, command.w ?? 0, command.h ?? 0, command.radius ?? 0]);
+    assert.ok(numbers.length > 0 && numbers.every(Number.isFinite), `${JSON.stringify(screen)}: a drawn coordinate is not finite`);
+  }
+});
+
+describe('the module compiles while it downloads; only a host that serves it under another type gets a second try from its bytes', () => {
+  const cases = [
+    ['served as application/wasm', 'application/wasm', 'module', 0],
+    ['served under another type', 'application/octet-stream', 'module', 1],
+    ['damaged, served as application/wasm', 'application/wasm', 'damaged', 0],
+  ];
+  for (const [name, type, body, retries] of cases) {
+    test(name, async () => {
+      const module = await readFile(path.join(BUILD_WEB, 'twofold.wasm'));
+      const bytes = body === 'module' ? module : module.subarray(0, 1000);
+      const instantiate = WebAssembly.instantiate;
+      let fromBytes = 0;
+      WebAssembly.instantiate = (...args) => {
+        fromBytes += 1;
+        return instantiate(...args);
+      };
+      try {
+        const loading = loadReactor(new Response(bytes, { headers: { 'Content-Type': type } }), memoryParts(), () => {});
+        if (body === 'module') assert.ok((await loading).boardReport !== undefined);
+        else await assert.rejects(loading, WebAssembly.CompileError);
+      } finally {
+        WebAssembly.instantiate = instantiate;
+      }
+      assert.equal(fromBytes, retries);
+    });
+  }
+});
+
+test('after a flood of taps, 32 a frame for 2000 frames, the game is at rest within a few frames', async () => {
+  const game = await openGame({ seed: 3n });
+  game.tap('GamePlayer4x4');
+  for (let frame = 0; frame < 2000; frame += 1) {
+    for (let tap = 0; tap < 32; tap += 1) {
+      game.reactor.queue(Input.DOWN, 1, 195, 500 + tap);
+      game.reactor.queue(Input.UP, 1, 195, 500 + tap);
+    }
+    game.frame();
+  }
+  assert.equal(game.heard.traps.length, 0);
+  assert.ok(game.quiet(120) <= 120);
+});
+
+// The page takes the run's snapshot after each frame that came to a settled point; a reload hands
+// the last one to a new module.
+test('the run kept after a settled point comes back in a new module on every board size, and goes on as the unbroken run', async () => {
+  for (const [size, soundOff] of [['3x3', false], ['3x4', true], ['4x3', false], ['4x4', true]]) {
+    const unbroken = await openGame({ seed: 5n });
+    unbroken.tap(`GamePlayer${size}`);
+    if (soundOff) unbroken.tap('_StopSoundAll');
+    for (const [dx, dy] of [[-120, 0], [0, -120], [120, 0], [0, 120]]) {
+      const before = unbroken.runs.length;
+      unbroken.swipe(dx, dy);
+      assert.ok(unbroken.runs.length > before, `${size}: a settled move is kept`);
+    }
+    const kept = unbroken.runs.at(-1);
+    assert.equal(kept, unbroken.reactor.runSnapshot(), `${size}: the last one kept is the run as it stands`);
+
+    const reloaded = await openGame({ seed: 77n, keptRun: kept });
+    assert.equal(reloaded.startAnswer, RunStart.RESTORED, size);
+    assert.deepEqual(reloaded.heard.warnings, [], size);
+    const is = reloaded.report();
+    assert.deepEqual(is, unbroken.report(), `${size}: the same scene, board, score, best, panels, sound and buttons`);
+    assert.equal(is.sound, !soundOff, size);
+    for (const game of [unbroken, reloaded]) {
+      game.swipe(-120, 0);
+      game.swipe(0, -120);
+      game.tap('_CheckUndo');
+    }
+    assert.deepEqual(reloaded.report().board, unbroken.report().board, `${size}: the same tiles drawn and the same undo`);
+  }
+});
+
+test('a kept run the game cannot use starts the game at the menu with one warning', async () => {
+  const unbroken = await openGame({ seed: 5n });
+  unbroken.tap('GamePlayer4x4');
+  unbroken.swipe(-120, 0);
+  const kept = unbroken.runs.at(-1);
+  const cases = [
+    ['damaged', kept.replace(/score=(\d)/, (_, digit) => `score=${(Number(digit) + 1) % 10}`)],
+    ['of another version', kept.replace('twofold-run 1', 'twofold-run 9')],
+    ['too long to be one', kept + 'x'.repeat(5000)],
+    ['empty', ''],
+  ];
+  for (const [name, text] of cases) {
+    assert.notEqual(text, kept, name);
+    const game = await openGame({ keptRun: text });
+    assert.equal(game.startAnswer, RunStart.REFUSED, name);
+    assert.equal(game.heard.warnings.length, 1, `${name}: ${game.heard.warnings}`);
+    assert.match(game.heard.warnings[0], /the run kept in this tab cannot be used \(.+\); the game starts at the menu/, name);
+    assert.equal(game.report().scene, 'MenuGame', name);
+    assert.deepEqual(game.heard.traps, [], name);
+  }
 });

@@ -1,8 +1,8 @@
 // The static server: what it answers, with which types and headers, and what it refuses.
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
+import { execFile, spawn } from 'node:child_process';
 import { mkdir, mkdtemp, rm, symlink, writeFile } from 'node:fs/promises';
-import { connect } from 'node:net';
+import { connect, createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -100,6 +100,82 @@ test('revalidation with the ETag answers 304 without a body, and HEAD sends none
   assert.equal(head.status, 200);
   assert.equal(head.headers['content-length'], String('export {};'.length));
   assert.equal(head.body, '');
+});
+
+describe('If-None-Match is read as HTTP reads it: weak tags, lists and * match, another tag does not', () => {
+  const cases = [
+    ['the strong tag', (tag) => tag, 304],
+    ['the weak tag', (tag) => `W/${tag}`, 304],
+    ['a list holding it', (tag) => `"other", ${tag} , W/"more"`, 304],
+    ['any', () => '*', 304],
+    ['another tag', () => '"other"', 200],
+    ['the tag unquoted', (tag) => tag.slice(1, -1), 200],
+  ];
+  for (const [name, header, status] of cases) {
+    test(name, async () => {
+      const { etag } = (await rawRequest(server.port, 'GET /main.js HTTP/1.1')).headers;
+      const response = await rawRequest(server.port, `GET /main.js HTTP/1.1\r\nIf-None-Match: ${header(etag)}`);
+      assert.equal(response.status, status);
+      assert.equal(response.body, status === 304 ? '' : 'export {};');
+    });
+  }
+});
+
+function freePort() {
+  return new Promise((resolve) => {
+    const probe = createServer().listen(0, '127.0.0.1', () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+}
+
+// Sockets that connect and start a request they never finish, as a slow or hostile client does.
+async function stalledClients(port, count) {
+  const sockets = [];
+  for (let i = 0; i < count; i += 1) {
+    const socket = connect(port, '127.0.0.1');
+    socket.on('error', () => {});
+    socket.resume();
+    socket.on('connect', () => socket.write('GET /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\n'));
+    sockets.push(socket);
+  }
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  return sockets;
+}
+
+test('1,100 clients that never finish a request, under a limit of 1,024 open files, lock nobody out for long', async () => {
+  const port = await freePort();
+  const serve = path.join(REPO, 'web', 'tools', 'serve.mjs');
+  const child = spawn('bash', ['-c', 'ulimit -n 1024 && exec "$0" "$@"', process.execPath, serve, '--root', path.join(scratch, 'site'), '--port', String(port)], {
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  try {
+    await new Promise((resolve, reject) => {
+      child.stdout.on('data', (chunk) => String(chunk).includes('is served at') && resolve());
+      child.on('exit', (code) => reject(new Error(`serve exited with ${code}`)));
+    });
+    const stalled = await stalledClients(port, 1100);
+    try {
+      // Within a few seconds the stalled ones are let go, and an ordinary client is served.
+      let answer = null;
+      const deadline = Date.now() + 15000;
+      while (answer?.status !== 200 && Date.now() < deadline) {
+        answer = await Promise.race([
+          rawRequest(port, 'GET /main.js HTTP/1.1').catch((error) => ({ status: error.code })),
+          new Promise((resolve) => setTimeout(() => resolve({ status: 'no answer' }), 2000)),
+        ]);
+      }
+      assert.equal(answer.status, 200);
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      const open = stalled.filter((socket) => !socket.destroyed && socket.readyState === 'open').length;
+      assert.equal(open, 0, 'stalled clients still hold a connection');
+    } finally {
+      for (const socket of stalled) socket.destroy();
+    }
+  } finally {
+    child.kill();
+  }
 });
 
 test('only GET and HEAD are answered', async () => {

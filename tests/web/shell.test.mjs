@@ -203,12 +203,16 @@ test('a fatal error replaces the canvas with a message whose button reloads the 
         text: box.querySelector('p').textContent,
         canvasHidden: document.getElementById('game').hidden,
         button: { x: button.x + button.width / 2, y: button.y + button.height / 2, visible: button.width > 0 && button.height > 0 },
+        size: { width: button.width, height: button.height, font: parseFloat(getComputedStyle(box.querySelector('button')).fontSize) },
       };
     });
     assert.equal(shown.role, 'alert');
     assert.equal(shown.text, 'Something went wrong and the game stopped.');
     assert.equal(shown.canvasHidden, true);
     assert.ok(shown.button.visible);
+    // A thumb's size, as every button of the game, with text big enough to read.
+    assert.ok(shown.size.width >= 48 && shown.size.height >= 48, `Reload is ${shown.size.width} x ${shown.size.height}`);
+    assert.ok(shown.size.font >= 12, `Reload's text is ${shown.size.font} px`);
     await phone.waitForProblem(/console error: twofold: the game stopped/);
 
     const touch = await touchScreen(phone);

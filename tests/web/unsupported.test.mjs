@@ -28,6 +28,13 @@ describe('a browser that lacks what the game needs says so in one sentence', () 
   const cases = [
     ['no WebAssembly', () => delete globalThis.WebAssembly],
     ['no 2D canvas', () => (HTMLCanvasElement.prototype.getContext = () => null)],
+    ['no BigInt', () => delete globalThis.BigInt],
+    ['no 64-bit DataView access', () => delete DataView.prototype.setBigUint64],
+    ['no Pointer Events', () => delete globalThis.PointerEvent],
+    ['no ResizeObserver', () => delete globalThis.ResizeObserver],
+    ['no TextDecoder', () => delete globalThis.TextDecoder],
+    ['no random numbers', () => delete Crypto.prototype.getRandomValues],
+    ['no JavaScript modules', () => delete HTMLScriptElement.prototype.noModule],
   ];
   for (const [name, takeAway] of cases) {
     test(name, async () => {
@@ -58,6 +65,27 @@ describe('a browser that lacks what the game needs says so in one sentence', () 
       );
     });
   }
+});
+
+// An engine older than the modules' syntax (private methods, BigInt literals): stood in for by a
+// host module this engine cannot parse either.
+test("modules this engine cannot parse give the same sentence, not a blank page", async () => {
+  await withPhone(browser, server.origin, async (phone) => {
+    const { page } = phone;
+    phone.expectProblem(/uncaught: .*/);
+    await page.route('**/main.js', async (route) => {
+      const response = await route.fetch();
+      await route.fulfill({ response, body: `${await response.text()}\nclass Twice { #again() {} #again() {} }\n` });
+    });
+    await page.goto(`${server.origin}/`);
+    await page.waitForFunction(() => !document.getElementById('unsupported').hidden);
+    const state = await page.evaluate(() => ({
+      canvasHidden: document.getElementById('game').hidden,
+      fatal: document.getElementById('fatal') !== null,
+      started: globalThis.standInHost !== undefined,
+    }));
+    assert.deepEqual(state, { canvasHidden: true, fatal: false, started: false });
+  });
 });
 
 test('a browser without JavaScript modules runs the classic fallback, which shows the same sentence', async () => {

@@ -4,7 +4,7 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -73,4 +73,93 @@ test('the installed runner is whole: copied on its own, outside any package, it 
   assert.equal(run.stderr, '');
   assert.equal(run.status, 0);
   assert.match(run.stdout, /HighScore4x4=512\n$/);
+});
+
+/**
+ * @param {string} folder
+ * @param {string[]} args
+ * @returns {Promise<{ status: number | null, stderr: string }>}
+ */
+function runAsync(folder, args) {
+  return new Promise((resolve) => {
+    const child = spawn(process.execPath, [cli, ...args], { cwd: folder });
+    let stderr = '';
+    child.stderr.on('data', (chunk) => { stderr += chunk; });
+    child.on('close', (status) => resolve({ status, stderr }));
+  });
+}
+
+// Each run raises every key to its own value, one board size after another; each key's final value
+// must be the largest any run wrote. Returns the keys that end lower, with the file's text.
+/**
+ * @param {string} folder
+ * @param {number} runs
+ */
+async function runsAtOnce(folder, runs) {
+  const keys = ['HighScore3x3', 'HighScore3x4', 'HighScore4x3', 'HighScore4x4'];
+  const runners = [];
+  for (let run = 0; run < runs; run++) {
+    const value = 2 ** (2 + run);
+    const lines = [];
+    for (const key of keys) {
+      lines.push(`scene Grid${key.slice(-3)}`, 'settle', 'clear', `tile 0 0 ${value / 2}`, `tile 1 0 ${value / 2}`,
+        'swipe left', 'settle');
+    }
+    const file = path.join(folder, `run${run}.txt`);
+    fs.writeFileSync(file, `${lines.join('\n')}\n`);
+    runners.push(runAsync(folder, ['--headless', '--script', file, '--prefs', 'prefs.txt']));
+  }
+  const results = await Promise.all(runners);
+  for (const result of results) assert.equal(result.status, 0, result.stderr);
+  const store = path.join(folder, 'prefs.txt');
+  const text = fs.existsSync(store) ? fs.readFileSync(store, 'utf8') : '';
+  const stored = Object.fromEntries(text.split('\n').filter(Boolean).map((line) => line.split(' ')));
+  const lower = keys.filter((key) => Number(stored[key]) !== 2 ** (1 + runs));
+  return { lower, text };
+}
+
+for (const runs of [2, 12]) {
+  test(`${runs} runs at once on one store file keep every key at the largest value any run wrote`, async (t) => {
+    for (let round = 0; round < 3; round++) {
+      const folder = scratchFolder(t);
+      const { lower, text } = await runsAtOnce(folder, runs);
+      assert.deepEqual(lower, [], `round ${round}:\n${text}`);
+      assert.deepEqual(fs.readdirSync(folder).filter((name) => name.startsWith('prefs.txt.')), [],
+        'a temporary file was left behind');
+    }
+  });
+}
+
+test('a FIFO, a folder or a path under a file plays without saving, with one message, and is left as it was',
+  (t) => {
+    const folder = scratchFolder(t);
+    fs.writeFileSync(path.join(folder, 'merge.txt'), mergeTo512);
+    fs.mkdirSync(path.join(folder, 'folder'));
+    fs.writeFileSync(path.join(folder, 'file'), 'HighScore4x4 4\n');
+    const fifo = spawnSync('mkfifo', [path.join(folder, 'fifo')]);
+    const cases = [['folder', 'it is a folder, not a regular file'], ['file/prefs.txt', 'Not a directory']];
+    if (fifo.status === 0) cases.push(['fifo', 'it is not a regular file']);
+    for (const [store, said] of cases) {
+      const run = spawnSync(process.execPath, [cli, '--headless', '--script', 'merge.txt', '--prefs', store],
+        { cwd: folder, encoding: 'utf8', timeout: 20000 });
+      assert.equal(run.status, 0, `${store}: ${run.stderr} ${run.error ?? ''}`);
+      assert.match(run.stderr, new RegExp(`^twofold: The preferences file "${store}" cannot be opened \\(.*${said}`),
+        store);
+      assert.equal(run.stderr.split('\n').length, 2, run.stderr);
+      assert.match(run.stdout, /HighScore4x4=512\n$/);
+    }
+    assert.equal(fs.readFileSync(path.join(folder, 'file'), 'utf8'), 'HighScore4x4 4\n');
+    if (fifo.status === 0) assert.ok(fs.lstatSync(path.join(folder, 'fifo')).isFIFO());
+  });
+
+test('a symlink as the store is followed: its target is replaced, never the link', (t) => {
+  const folder = scratchFolder(t);
+  fs.writeFileSync(path.join(folder, 'merge.txt'), mergeTo512);
+  fs.mkdirSync(path.join(folder, 'real'));
+  fs.writeFileSync(path.join(folder, 'real', 'prefs.txt'), 'HighScore3x3 8\n');
+  fs.symlinkSync('real/prefs.txt', path.join(folder, 'prefs.txt'));
+  const run = runIn(folder, ['--headless', '--script', 'merge.txt', '--prefs', 'prefs.txt']);
+  assert.equal(run.stderr, '');
+  assert.ok(fs.lstatSync(path.join(folder, 'prefs.txt')).isSymbolicLink());
+  assert.equal(fs.readFileSync(path.join(folder, 'real', 'prefs.txt'), 'utf8'), 'HighScore3x3 8\nHighScore4x4 512\n');
 });

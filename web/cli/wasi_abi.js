@@ -32,9 +32,17 @@ export const Errno = Object.freeze({
   xdev: 75,
 });
 
-export const FileType = Object.freeze({ unknown: 0, characterDevice: 2, directory: 3, regularFile: 4, symbolicLink: 7 });
+export const FileType = Object.freeze({
+  unknown: 0,
+  blockDevice: 1,
+  characterDevice: 2,
+  directory: 3,
+  regularFile: 4,
+  socketStream: 6,
+  symbolicLink: 7,
+});
 export const OpenFlags = Object.freeze({ create: 1, directory: 2, exclusive: 4, truncate: 8 });
-export const FdFlags = Object.freeze({ append: 1 });
+export const FdFlags = Object.freeze({ append: 1, nonblock: 4 });
 export const LookupFlags = Object.freeze({ followLinks: 1 });
 /** The rights bits a host checks; a file descriptor without seek and tell is a stream (a terminal). */
 export const Rights = Object.freeze({ read: 1n << 1n, seek: 1n << 2n, tell: 1n << 5n, write: 1n << 6n, all: (1n << 64n) - 1n });

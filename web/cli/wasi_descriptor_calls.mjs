@@ -16,6 +16,9 @@ export function fileTypeOf(stats) {
   if (stats.isDirectory()) return FileType.directory;
   if (stats.isSymbolicLink()) return FileType.symbolicLink;
   if (stats.isCharacterDevice()) return FileType.characterDevice;
+  if (stats.isBlockDevice()) return FileType.blockDevice;
+  if (stats.isSocket()) return FileType.socketStream;
+  // A FIFO has no type of its own in WASI.
   return FileType.unknown;
 }
 

@@ -1,6 +1,6 @@
 // @ts-check
 // The paths' WASI calls: opening a file or folder, its filestat, making and removing folders,
-// unlinking and renaming. Each path is relative to a folder the module holds open.
+// unlinking, renaming, links and file times. Each path is relative to a folder the module holds open.
 import fs from 'node:fs';
 import { Errno, FdFlags, LookupFlags, OpenFlags, Rights } from './wasi_abi.js';
 import { writeFilestat } from './wasi_descriptor_calls.mjs';
@@ -23,6 +23,7 @@ function nodeOpenFlags(oflags, rightsBase, fdflags) {
   if (oflags & OpenFlags.truncate) flags |= c.O_TRUNC;
   if (oflags & OpenFlags.directory) flags |= c.O_DIRECTORY;
   if (fdflags & FdFlags.append) flags |= c.O_APPEND;
+  if (fdflags & FdFlags.nonblock) flags |= c.O_NONBLOCK;
   return flags;
 }
 
@@ -107,6 +108,58 @@ export function pathCalls(host) {
      */
     path_unlink_file(dirFd, pathPointer, pathLength) {
       return onPath(dirFd, pathPointer, pathLength, (target) => fs.unlinkSync(target));
+    },
+    /**
+     * @param {number} dirFd
+     * @param {number} lookupFlags
+     * @param {number} pathPointer
+     * @param {number} pathLength
+     * @param {bigint} atimeNs
+     * @param {bigint} mtimeNs
+     * @param {number} fstFlags
+     */
+    path_filestat_set_times(dirFd, lookupFlags, pathPointer, pathLength, atimeNs, mtimeNs, fstFlags) {
+      return onPath(dirFd, pathPointer, pathLength, (target) => {
+        const stats = fs.statSync(target);
+        const nowSeconds = Date.now() / 1000;
+        /**
+         * @param {number} given
+         * @param {number} now
+         * @param {bigint} ns
+         * @param {number} oldMs
+         */
+        const pick = (given, now, ns, oldMs) => (given ? Number(ns) / 1e9 : now ? nowSeconds : oldMs / 1000);
+        const atime = pick(fstFlags & 1, fstFlags & 2, atimeNs, stats.atimeMs);
+        const mtime = pick(fstFlags & 4, fstFlags & 8, mtimeNs, stats.mtimeMs);
+        if (lookupFlags & LookupFlags.followLinks) fs.utimesSync(target, atime, mtime);
+        else fs.lutimesSync(target, atime, mtime);
+      });
+    },
+    /**
+     * @param {number} oldPointer
+     * @param {number} oldLength
+     * @param {number} dirFd
+     * @param {number} newPointer
+     * @param {number} newLength
+     */
+    path_symlink(oldPointer, oldLength, dirFd, newPointer, newLength) {
+      return onPath(dirFd, newPointer, newLength, (link) => fs.symlinkSync(host.text(oldPointer, oldLength), link));
+    },
+    /**
+     * @param {number} dirFd
+     * @param {number} pathPointer
+     * @param {number} pathLength
+     * @param {number} bufferPointer
+     * @param {number} bufferLength
+     * @param {number} resultPointer
+     */
+    path_readlink(dirFd, pathPointer, pathLength, bufferPointer, bufferLength, resultPointer) {
+      return onPath(dirFd, pathPointer, pathLength, (target) => {
+        const link = Buffer.from(fs.readlinkSync(target));
+        const count = Math.min(link.length, bufferLength);
+        host.bytes(bufferPointer, count).set(link.subarray(0, count));
+        host.view().setUint32(resultPointer, count, true);
+      });
     },
     /**
      * @param {number} fromDirFd

@@ -92,5 +92,38 @@ export function processCalls(host) {
     sched_yield() {
       return Errno.success;
     },
+    /**
+     * Only clock subscriptions, which is all a sleep asks for: the module waits for the shortest.
+     * @param {number} subscriptions
+     * @param {number} events
+     * @param {number} count
+     * @param {number} resultPointer
+     */
+    poll_oneoff(subscriptions, events, count, resultPointer) {
+      const view = host.view();
+      /** @type {bigint | null} */
+      let shortestNs = null;
+      for (let i = 0; i < count; i++) {
+        const at = subscriptions + i * 48;
+        if (view.getUint8(at + 8) !== 0) return Errno.nosys;
+        let timeoutNs = view.getBigUint64(at + 24, true);
+        if (view.getUint16(at + 40, true) & 1) {
+          const now = view.getUint32(at + 16, true) === 0 ? BigInt(Date.now()) * 1000000n : process.hrtime.bigint();
+          timeoutNs = timeoutNs > now ? timeoutNs - now : 0n;
+        }
+        if (shortestNs === null || timeoutNs < shortestNs) shortestNs = timeoutNs;
+      }
+      if (shortestNs !== null && shortestNs > 0n) {
+        Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, Number(shortestNs / 1000000n) || 1);
+      }
+      for (let i = 0; i < count; i++) {
+        const at = events + i * 32;
+        view.setBigUint64(at, view.getBigUint64(subscriptions + i * 48, true), true);
+        view.setUint16(at + 8, Errno.success, true);
+        view.setUint8(at + 10, 0);
+      }
+      view.setUint32(resultPointer, count, true);
+      return Errno.success;
+    },
   };
 }

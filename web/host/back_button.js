@@ -4,7 +4,7 @@
 // through one guard entry in the history, pushed once the player has touched the page (an entry
 // pushed before is one the browser may skip) and again after each Back. When the game quits, the
 // page leaves as a browser would: back past the guard.
-import { Input } from './reactor.js';
+import { InputKind as Input } from './page_interface.js';
 
 const GUARD = 'twofold-guard';
 

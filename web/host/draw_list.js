@@ -1,14 +1,17 @@
 // @ts-check
-// Reads a frame's draw list in the module's memory, in place; the layout is written down in
-// src/backends/web/draw_list.h.
+// Reads a frame's draw list in the module's memory, in place. The layout is written down in
+// src/backends/web/draw_list.h; its word numbers and codes come from page_interface.js.
 import { hostCheck } from './host_check.js';
+import { CommandKind, DrawCommand, DrawHeader, PictureChange, TextAlign } from './page_interface.js';
 
-const HEADER_WORDS = 12;
-const COMMAND_WORDS = 7;
-export const Change = Object.freeze({ NONE: 0, AREA: 1, EVERYTHING: 2 });
-export const Kind = Object.freeze({ RECT: 0, TEXT: 1 });
-/** @type {readonly CanvasTextAlign[]} */
-export const ALIGNS = Object.freeze(['center', 'left', 'right']);
+export const Change = PictureChange;
+export const Kind = CommandKind;
+/** @type {ReadonlyMap<number, CanvasTextAlign>} */
+export const ALIGNS = new Map([
+  [TextAlign.CENTRE, 'center'],
+  [TextAlign.LEFT, 'left'],
+  [TextAlign.RIGHT, 'right'],
+]);
 
 /**
  * @typedef {{ x: number, y: number, w: number, h: number }} Area
@@ -25,55 +28,83 @@ export class DrawList {
    * @param {number} bytes its size, a multiple of 4
    */
   constructor(buffer, pointer, bytes) {
-    hostCheck(pointer % 4 === 0 && bytes % 4 === 0 && bytes >= HEADER_WORDS * 4, () => `a draw list at ${pointer} of ${bytes} bytes is not whole words with a header`);
+    hostCheck(pointer % 4 === 0 && bytes % 4 === 0 && bytes >= DrawHeader.WORDS * 4, () => `a draw list at ${pointer} of ${bytes} bytes is not whole words with a header`);
     this.words = new Uint32Array(buffer, pointer, bytes / 4);
     this.floats = new Float32Array(buffer, pointer, bytes / 4);
     this.bytes = new Uint8Array(buffer, pointer, bytes);
     hostCheck(this.change <= Change.EVERYTHING, () => `a draw list says change ${this.change}`);
-    hostCheck(this.change === Change.NONE || (HEADER_WORDS + this.count * COMMAND_WORDS) * 4 <= this.words[10], () => `a draw list's ${this.count} commands run into its text at byte ${this.words[10]}`);
-    hostCheck(this.words[10] + this.words[11] <= bytes, () => `a draw list's text (${this.words[11]} bytes at ${this.words[10]}) runs past its ${bytes} bytes`);
+    hostCheck(this.change === Change.NONE || (DrawHeader.WORDS + this.count * DrawCommand.WORDS) * 4 <= this.textStart, () => `a draw list's ${this.count} commands run into its text at byte ${this.textStart}`);
+    hostCheck(this.textStart + this.textBytes <= bytes, () => `a draw list's text (${this.textBytes} bytes at ${this.textStart}) runs past its ${bytes} bytes`);
   }
 
-  get change() { return this.words[0]; }
-  get width() { return this.words[1]; }
-  get height() { return this.words[2]; }
-  get clearColour() { return this.words[3]; }
+  get change() { return this.words[DrawHeader.CHANGE]; }
+  get width() { return this.words[DrawHeader.WIDTH]; }
+  get height() { return this.words[DrawHeader.HEIGHT]; }
+  get clearColour() { return this.words[DrawHeader.CLEAR_COLOUR]; }
   /** @returns {Area} */
-  get area() { return { x: this.floats[4], y: this.floats[5], w: this.floats[6], h: this.floats[7] }; }
-  get clearFirst() { return this.words[8] === 1; }
-  get count() { return this.words[9]; }
+  get area() {
+    const f = this.floats;
+    return { x: f[DrawHeader.AREA_X], y: f[DrawHeader.AREA_Y], w: f[DrawHeader.AREA_W], h: f[DrawHeader.AREA_H] };
+  }
+  get clearFirst() { return this.words[DrawHeader.CLEAR_FIRST] === 1; }
+  get count() { return this.words[DrawHeader.COUNT]; }
+  get textStart() { return this.words[DrawHeader.TEXT_START]; }
+  get textBytes() { return this.words[DrawHeader.TEXT_BYTES]; }
 
   /**
-   * Word `field` of command `index`; the float fields read through `float`.
    * @param {number} index
    * @param {number} field
    */
-  word(index, field) { return this.words[HEADER_WORDS + index * COMMAND_WORDS + field]; }
+  #at(index, field) { return DrawHeader.WORDS + index * DrawCommand.WORDS + field; }
   /**
    * @param {number} index
    * @param {number} field
    */
-  float(index, field) { return this.floats[HEADER_WORDS + index * COMMAND_WORDS + field]; }
+  #word(index, field) { return this.words[this.#at(index, field)]; }
+  /**
+   * @param {number} index
+   * @param {number} field
+   */
+  #float(index, field) { return this.floats[this.#at(index, field)]; }
+
+  // Command `index`, field by field.
   /** @param {number} index */
   kind(index) {
-    const kind = this.word(index, 0) & 0xff;
+    const kind = this.#word(index, DrawCommand.KIND_AND_ALIGN) & 0xff;
     hostCheck(kind === Kind.RECT || kind === Kind.TEXT, () => `draw command ${index} is of kind ${kind}`);
     return kind;
   }
+  /** @param {number} index */
+  colour(index) { return this.#word(index, DrawCommand.COLOUR); }
+  /** @param {number} index */
+  x(index) { return this.#float(index, DrawCommand.X); }
+  /** @param {number} index */
+  y(index) { return this.#float(index, DrawCommand.Y); }
+  // A rectangle's.
+  /** @param {number} index */
+  rectWidth(index) { return this.#float(index, DrawCommand.WIDTH); }
+  /** @param {number} index */
+  rectHeight(index) { return this.#float(index, DrawCommand.HEIGHT); }
+  /** @param {number} index */
+  radius(index) { return this.#float(index, DrawCommand.RADIUS); }
+  // A line of text's.
+  /** @param {number} index */
+  size(index) { return this.#word(index, DrawCommand.SIZE); }
   /**
    * @param {number} index
    * @returns {CanvasTextAlign}
    */
   align(index) {
-    const align = ALIGNS[this.word(index, 0) >> 8];
-    hostCheck(align !== undefined, () => `draw command ${index} has alignment ${this.word(index, 0) >> 8}`);
+    const code = this.#word(index, DrawCommand.KIND_AND_ALIGN) >> DrawCommand.ALIGN_SHIFT;
+    const align = ALIGNS.get(code);
+    hostCheck(align !== undefined, () => `draw command ${index} has alignment ${code}`);
     return align ?? 'center';
   }
   /** @param {number} index */
   text(index) {
-    const start = this.words[10] + this.word(index, 4);
-    const end = start + this.word(index, 5);
-    hostCheck(end <= this.words[10] + this.words[11], () => `draw command ${index}'s text ends at byte ${end}, past the list's text`);
+    const start = this.textStart + this.#word(index, DrawCommand.TEXT_OFFSET);
+    const end = start + this.#word(index, DrawCommand.TEXT_LENGTH);
+    hostCheck(end <= this.textStart + this.textBytes, () => `draw command ${index}'s text ends at byte ${end}, past the list's text`);
     return decoder.decode(this.bytes.subarray(start, end));
   }
 
@@ -83,10 +114,11 @@ export class DrawList {
    */
   *commands() {
     for (let i = 0; i < this.count; i += 1) {
+      const common = { x: this.x(i), y: this.y(i), colour: this.colour(i) };
       if (this.kind(i) === Kind.RECT) {
-        yield { kind: 'rect', x: this.float(i, 1), y: this.float(i, 2), w: this.float(i, 3), h: this.float(i, 4), radius: this.float(i, 5), colour: this.word(i, 6) };
+        yield { kind: 'rect', ...common, w: this.rectWidth(i), h: this.rectHeight(i), radius: this.radius(i) };
       } else {
-        yield { kind: 'text', x: this.float(i, 1), y: this.float(i, 2), size: this.word(i, 3), text: this.text(i), align: this.align(i), colour: this.word(i, 6) };
+        yield { kind: 'text', ...common, size: this.size(i), text: this.text(i), align: this.align(i) };
       }
     }
   }

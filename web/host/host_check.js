@@ -1,8 +1,9 @@
 // @ts-check
 // Checks of the host's own use of its parts and of the module's interface: an argument of the
 // wrong kind, a call before its part is ready, a draw list that disagrees with the reader's layout.
-// They are on in node (the host's tests) and on a page opened with ?test, where a misuse throws at
-// once and says what was wrong; on a player's page they do nothing, so no check ever stops a game.
+// They are on in node (the host's tests) and on a page opened with ?test on the module's test
+// variant, where a misuse throws at once and says what was wrong; on a player's page (and against
+// the player's module, which ignores ?test) they do nothing, so no check ever stops a game.
 
 export class HostMisuse extends Error {
   /** @param {string} message */

@@ -1,28 +1,30 @@
 // @ts-check
 // What the module imports from the page (src/backends/web/page_imports.h), built from the page's
 // parts so that tests can hand in their own: `storage` (read, write), `speaker` (keep, play,
-// mute), `log` (developer, warning) and `clock` (milliseconds, monotonic).
+// mute), `log` (developer, warning), `clock` (milliseconds, monotonic) and, where the page can
+// vibrate, `buzz` (milliseconds).
 import { hostCheck } from './host_check.js';
+import { Buzz, LogLevel, StorageAnswer } from './page_interface.js';
 import { wasiCalls } from './wasi_calls.js';
-
-const MISSING = -1;
-const UNAVAILABLE = -2;
 
 /**
  * @typedef {object} Storage
  * @property {(key: string) => string | null | undefined} read the text under `key`, null when
  *   there is none, undefined when the storage cannot be read
- * @property {(key: string, value: string) => boolean} write whether it was stored
+ * @property {(key: string, value: string) => 'stored' | 'full' | 'refused'} write whether it was stored, or why not
  * @typedef {object} Channel
  * @property {(id: number, samples: Int16Array, sampleRate: number) => void} keep
  * @property {(id: number, muted: boolean) => void} play
  * @property {(muted: boolean) => void} mute
  * @typedef {{ developer: (line: string) => void, warning: (line: string) => void }} Log
- * @typedef {{ storage: Storage, speaker: Channel, log: Log, clock: () => number }} PageParts
+ * @typedef {{ storage: Storage, speaker: Channel, log: Log, clock: () => number, buzz?: (milliseconds: number) => void }} PageParts
  */
 
+/** What storage_write answers for each of the storage's. */
+const WRITE_ANSWERS = Object.freeze({ stored: StorageAnswer.STORED, full: StorageAnswer.FULL, refused: StorageAnswer.REFUSED });
+
 /** @param {PageParts} parts */
-export function pageImports({ storage, speaker, log, clock }) {
+export function pageImports({ storage, speaker, log, clock, buzz }) {
   /** @type {WebAssembly.Memory | null} */
   let memory = null;
   const decoder = new TextDecoder();
@@ -47,8 +49,8 @@ export function pageImports({ storage, speaker, log, clock }) {
        */
       storage_read(key, keyLength, out, capacity) {
         const value = storage.read(text(key, keyLength));
-        if (value === null) return MISSING;
-        if (value === undefined) return UNAVAILABLE;
+        if (value === null) return StorageAnswer.MISSING;
+        if (value === undefined) return StorageAnswer.UNAVAILABLE;
         const bytes = encoder.encode(value);
         new Uint8Array(buffer(), out, capacity).set(bytes.subarray(0, capacity));
         return bytes.length;
@@ -59,8 +61,11 @@ export function pageImports({ storage, speaker, log, clock }) {
        * @param {number} value
        * @param {number} valueLength
        */
-      storage_write: (key, keyLength, value, valueLength) =>
-        storage.write(text(key, keyLength), text(value, valueLength)) ? 1 : 0,
+      storage_write(key, keyLength, value, valueLength) {
+        const said = storage.write(text(key, keyLength), text(value, valueLength));
+        hostCheck(Object.prototype.hasOwnProperty.call(WRITE_ANSWERS, said), () => `the storage answered a write with ${JSON.stringify(said)}`);
+        return WRITE_ANSWERS[/** @type {keyof typeof WRITE_ANSWERS} */ (said)];
+      },
       /**
        * @param {number} id
        * @param {number} samples
@@ -84,10 +89,15 @@ export function pageImports({ storage, speaker, log, clock }) {
        */
       log(level, pointer, length) {
         const line = `twofold: ${text(pointer, length)}`;
-        if (level === 1) log.warning(line);
+        if (level === LogLevel.WARNING) log.warning(line);
         else log.developer(line);
       },
       now_ms: () => clock(),
+      /** @param {number} milliseconds */
+      buzz(milliseconds) {
+        hostCheck(Number.isInteger(milliseconds) && milliseconds > 0 && milliseconds <= Buzz.LONGEST_MS, () => `a buzz of ${milliseconds} ms`);
+        buzz?.(milliseconds);
+      },
     },
     wasi_snapshot_preview1: wasiCalls(buffer, clock),
   };

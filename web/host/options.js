@@ -1,6 +1,6 @@
 // @ts-check
 // How the page starts the game, from its address: ?offline is --offline, ?seed=N is --seed N
-// (a whole number from 0 to 2^64 - 1), ?test lets tests ask for the board. Without ?seed the
+// (a whole number from 0 to 2^64 - 1), ?test lets tests ask for the board (on the module's test variant only). Without ?seed the
 // seed is random. A browser that is offline at start starts the ad network offline too.
 const LARGEST_SEED = (1n << 64n) - 1n;
 

@@ -6,7 +6,31 @@ import { hostCheck } from './host_check.js';
 
 /** @typedef {import('./draw_list.js').DrawList} DrawList */
 
-const FONT_FAMILY = '"Twofold Sans"';
+// The system's sans-serif stands in when the game's font did not load.
+const FONT_FAMILY = '"Twofold Sans", sans-serif';
+// The game's font's line box (DejaVu Sans Bold: ascent 1901, descent 483 of 2048 units), for
+// engines whose text metrics lack the font box.
+const FONT_ASCENT = 1901 / 2048;
+const FONT_DESCENT = 483 / 2048;
+
+// A rectangle with circular corners of `radius` (at most half of either side), for engines
+// without roundRect.
+/**
+ * @param {CanvasRenderingContext2D} context
+ * @param {number} x
+ * @param {number} y
+ * @param {number} w
+ * @param {number} h
+ * @param {number} radius
+ */
+function roundedPath(context, x, y, w, h, radius) {
+  context.moveTo(x + radius, y);
+  context.arcTo(x + w, y, x + w, y + h, radius);
+  context.arcTo(x + w, y + h, x, y + h, radius);
+  context.arcTo(x, y + h, x, y, radius);
+  context.arcTo(x, y, x + w, y, radius);
+  context.closePath();
+}
 
 export class Painter {
   /** @param {HTMLCanvasElement} canvas */
@@ -41,8 +65,8 @@ export class Painter {
   baseline(size) {
     let offset = this.baselines.get(size);
     if (offset === undefined) {
-      const metrics = this.context.measureText('0');
-      offset = (metrics.fontBoundingBoxAscent - metrics.fontBoundingBoxDescent) / 2;
+      const { fontBoundingBoxAscent: ascent, fontBoundingBoxDescent: descent } = this.context.measureText('0');
+      offset = Number.isFinite(ascent) && Number.isFinite(descent) ? (ascent - descent) / 2 : ((FONT_ASCENT - FONT_DESCENT) / 2) * size;
       this.baselines.set(size, offset);
     }
     return offset;
@@ -85,7 +109,7 @@ export class Painter {
     context.setTransform(scaleX, 0, 0, scaleY, 0, 0);
     this.font = '';
     for (let i = 0; i < list.count; i += 1) {
-      context.fillStyle = this.colour(list.word(i, 6));
+      context.fillStyle = this.colour(list.colour(i));
       if (list.kind(i) === Kind.RECT) this.rect(list, i);
       else this.text(list, i);
     }
@@ -99,17 +123,18 @@ export class Painter {
    */
   rect(list, i) {
     const { context } = this;
-    const x = list.float(i, 1);
-    const y = list.float(i, 2);
-    const w = list.float(i, 3);
-    const h = list.float(i, 4);
-    const radius = Math.min(list.float(i, 5), w / 2, h / 2);
+    const x = list.x(i);
+    const y = list.y(i);
+    const w = list.rectWidth(i);
+    const h = list.rectHeight(i);
+    const radius = Math.min(list.radius(i), w / 2, h / 2);
     if (radius <= 0) {
       context.fillRect(x, y, w, h);
       return;
     }
     context.beginPath();
-    context.roundRect(x, y, w, h, radius);
+    if (typeof context.roundRect === 'function') context.roundRect(x, y, w, h, radius);
+    else roundedPath(context, x, y, w, h, radius);
     context.fill();
   }
 
@@ -119,10 +144,10 @@ export class Painter {
    */
   text(list, i) {
     const { context } = this;
-    const size = list.word(i, 3);
+    const size = list.size(i);
     this.setFont(size);
     context.textAlign = list.align(i);
     context.textBaseline = 'alphabetic';
-    context.fillText(list.text(i), list.float(i, 1), list.float(i, 2) + this.baseline(size));
+    context.fillText(list.text(i), list.x(i), list.y(i) + this.baseline(size));
   }
 }

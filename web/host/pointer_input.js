@@ -1,17 +1,16 @@
 // @ts-check
 // Fingers (and a mouse's main button) on the canvas, as Pointer Events in CSS pixels, queued for
-// the next frame. Every pointer goes to the game, which follows the first one down; moves are
-// passed only while a pointer is down. A hidden page, a lost focus and a cancelled pointer end the
-// touch without reaching the game.
-import { Input } from './reactor.js';
+// the next frame as they come. Which finger counts is the game's touch router's to decide: the page
+// keeps no fingers of its own. A mouse moving with no button down is no touch at all and is not
+// passed. A hidden page, a lost focus and a cancelled pointer end the touch without reaching the
+// game.
+import { InputKind as Input } from './page_interface.js';
 
 /**
  * @param {HTMLCanvasElement} canvas
  * @param {{ reactor: import('./reactor.js').Reactor, screenWatch: import('./screen.js').ScreenWatch, wake: () => void, onActivation: () => void }} parts
  */
 export function watchPointers(canvas, { reactor, screenWatch, wake, onActivation }) {
-  /** @type {Set<number>} */
-  const down = new Set();
   /**
    * @param {PointerEvent} event
    * @returns {[number, number]}
@@ -28,32 +27,35 @@ export function watchPointers(canvas, { reactor, screenWatch, wake, onActivation
 
   canvas.addEventListener('pointerdown', (event) => {
     if (event.pointerType === 'mouse' && event.button !== 0) return;
-    down.add(event.pointerId);
     canvas.setPointerCapture(event.pointerId);
-    onActivation();
+    // The touch is queued before anything else the first touch starts (sound), so nothing that
+    // fails there can keep it from the game.
     send(Input.DOWN, event);
+    onActivation();
   });
   canvas.addEventListener('pointermove', (event) => {
-    if (down.has(event.pointerId)) send(Input.MOVE, event);
+    if (event.buttons !== 0) send(Input.MOVE, event);
   });
   canvas.addEventListener('pointerup', (event) => {
-    if (!down.delete(event.pointerId)) return;
-    onActivation();
+    if (event.pointerType === 'mouse' && event.button !== 0) return;
     send(Input.UP, event);
+    onActivation();
   });
   canvas.addEventListener('pointercancel', (event) => {
-    if (!down.delete(event.pointerId)) return;
     send(Input.CANCEL, event);
   });
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 
   const leave = () => {
-    down.clear();
     reactor.hidden();
     wake();
   };
   window.addEventListener('blur', leave);
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden') leave();
+    else if (document.visibilityState === 'visible') {
+      reactor.shown();
+      wake();
+    }
   });
 }

@@ -2,26 +2,29 @@
 // The module's C interface (app/web/page_module.cpp) for the page: start, queued input, frames,
 // and the rest as their events come. Free of the DOM, so node's tests drive the same code.
 // A trap in the module stops the game for good: `onTrap` hears of it once, and every call after
-// it does nothing.
+// it does nothing. Every value both sides share comes from page_interface.js, written from the
+// module's header; a module that speaks another version of it is refused at load.
 import { DrawList } from './draw_list.js';
 import { hostCheck, isFiniteNumber } from './host_check.js';
 import { pageImports } from './imports.js';
+import { FrameResult, InputKind, InputRecord, Interface, RunStart, RunText, StartFlag, Wake } from './page_interface.js';
 
-export const Input = Object.freeze({ DOWN: 0, MOVE: 1, UP: 2, CANCEL: 3, ESCAPE: 4, BACK: 5 });
-export const Wake = Object.freeze({ NEXT_FRAME: 0, AFTER: 1, ON_INPUT: 2 });
-const INPUT_RECORD_BYTES = 16;
-const FRAME_RESULT_BYTES = 24;
-const START_OFFLINE = 1;
-const START_REDUCED_MOTION = 2;
-const START_TEST_QUERIES = 4;
+export { InputKind as Input, RunStart, Wake };
 const LARGEST_SEED = (1n << 64n) - 1n;
+
+/** @param {Response} response */
+function isWasmType(response) {
+  return (response.headers.get('Content-Type') ?? '').split(';')[0].trim().toLowerCase() === 'application/wasm';
+}
 
 /**
  * The screen as screen.js measures it, in CSS pixels.
  * @typedef {{ top: number, right: number, bottom: number, left: number }} Insets
  * @typedef {{ width: number, height: number, density: number, left: number, top: number, insets: Insets }} Screen
- * @typedef {{ seed: bigint, offline: boolean, reducedMotion: boolean, testQueries: boolean }} StartOptions
- * @typedef {{ wake: number, quit: boolean, waitMs: number, list: DrawList | null }} FrameResult
+ * @typedef {{ seed: bigint, offline: boolean, reducedMotion: boolean, testQueries?: boolean }} StartOptions
+ *   testQueries (?test) is the page's to act on, against the test variant only; the module gets no flag for it
+ * @typedef {{ wake: number, quit: boolean, waitMs: number, list: DrawList | null, settled: boolean }} FrameOutcome
+ *   settled: the run came to a settled point in this frame, to be kept once the frame is drawn
  */
 
 /**
@@ -29,17 +32,21 @@ const LARGEST_SEED = (1n << 64n) - 1n;
  * @typedef {object} ModuleExports
  * @property {WebAssembly.Memory} memory
  * @property {() => void} _initialize
- * @property {(seedHigh: number, seedLow: number, flags: number, width: number, height: number, density: number) => void} start
+ * @property {() => number} [interface_version] missing from a module older than the interface
+ * @property {(seedHigh: number, seedLow: number, flags: number, width: number, height: number, density: number, insetTop: number, insetRight: number, insetBottom: number, insetLeft: number, runLength: number) => number} start
+ * @property {() => number} run_text
+ * @property {() => number} run_snapshot
  * @property {() => number} input_buffer
  * @property {() => number} input_capacity
  * @property {(count: number) => void} input
  * @property {(now: number, inputCount: number) => number} frame
  * @property {(width: number, height: number, density: number, top: number, right: number, bottom: number, left: number) => void} resize
  * @property {(inputCount: number) => void} hidden
+ * @property {() => void} shown
  * @property {() => void} storage_changed
  * @property {(online: number) => void} set_online
  * @property {() => void} redraw
- * @property {() => number} board_report
+ * @property {() => number} [board_report] the test variant's only
  */
 
 /**
@@ -63,11 +70,15 @@ function isScreen(screen) {
 export async function loadReactor(source, parts, onTrap) {
   const { imports, attach } = pageImports(parts);
   let result;
-  if (source instanceof Response) {
+  if (source instanceof Response && typeof WebAssembly.instantiateStreaming !== 'function') {
+    result = await WebAssembly.instantiate(await source.arrayBuffer(), imports);
+  } else if (source instanceof Response) {
     try {
       result = await WebAssembly.instantiateStreaming(source.clone(), imports);
-    } catch {
-      // A host that serves the module under another type: compile it from its bytes instead.
+    } catch (error) {
+      // A host that serves the module under another type: compile it from its bytes instead. Any
+      // other failure (a policy refusal, a damaged module) would only fail again.
+      if (!(error instanceof TypeError) || isWasmType(source)) throw error;
       result = await WebAssembly.instantiate(await source.arrayBuffer(), imports);
     }
   } else {
@@ -75,8 +86,19 @@ export async function loadReactor(source, parts, onTrap) {
   }
   attach(result.instance);
   const exports = /** @type {ModuleExports} */ (/** @type {unknown} */ (result.instance.exports));
+  checkInterface(exports);
   exports._initialize();
   return new Reactor(exports, onTrap);
+}
+
+// A page and a module from different builds (a stale cache, a half-updated site) would misread
+// each other's memory: refused before anything runs, naming both versions.
+/** @param {{ interface_version?: () => number }} exports */
+export function checkInterface(exports) {
+  const version = typeof exports.interface_version === 'function' ? exports.interface_version() : 'none';
+  if (version !== Interface.VERSION) {
+    throw new Error(`the game's module speaks page interface ${version} and this page ${Interface.VERSION}; reload to get matching ones`);
+  }
 }
 
 export class Reactor {
@@ -107,6 +129,12 @@ export class Reactor {
     return this.#stopped;
   }
 
+  // The test variant of the module (tests/app/web/) answers the tests' queries; the player's has
+  // no such export, so nothing on the page can ask it.
+  get testVariant() {
+    return typeof this.#exports.board_report === 'function';
+  }
+
   /** @param {string} what */
   #checkStarted(what) {
     hostCheck(this.#started, () => `${what} before the game started`);
@@ -129,19 +157,47 @@ export class Reactor {
   }
 
   /**
+   * Starts the game at the menu, or with the run `keptRun` holds (a snapshot the page kept).
+   * Returns what the game did with it (RunStart), undefined once the module has stopped.
    * @param {StartOptions} options `seed` a BigInt from 0 to 2^64 - 1
-   * @param {Screen} screen as measured by screen.js
+   * @param {Screen} screen as measured by screen.js, insets and all
+   * @param {string | null} [keptRun]
+   * @returns {number | undefined}
    */
-  start({ seed, offline, reducedMotion, testQueries }, screen) {
+  start({ seed, offline, reducedMotion }, screen, keptRun = null) {
     hostCheck(!this.#started, () => 'the game was started twice');
     hostCheck(typeof seed === 'bigint' && seed >= 0n && seed <= LARGEST_SEED, () => `the seed ${String(seed)} is no whole number from 0 to 2^64 - 1`);
     hostCheck(isScreen(screen), () => `the screen ${JSON.stringify(screen)} has a size or inset below zero or no density`);
+    hostCheck(keptRun === null || typeof keptRun === 'string', () => `a kept run of type ${typeof keptRun}`);
     this.#started = true;
-    const flags = (offline ? START_OFFLINE : 0) | (reducedMotion ? START_REDUCED_MOTION : 0) | (testQueries ? START_TEST_QUERIES : 0);
-    this.#call((e) => {
-      e.start(Number(seed >> 32n), Number(seed & 0xffffffffn), flags, screen.width, screen.height, screen.density);
-      e.resize(screen.width, screen.height, screen.density, screen.insets.top, screen.insets.right, screen.insets.bottom, screen.insets.left);
+    const flags = (offline ? StartFlag.OFFLINE : 0) | (reducedMotion ? StartFlag.REDUCED_MOTION : 0);
+    const { width, height, density, insets } = screen;
+    return this.#call((e) => {
+      /** @type {number} */
+      let runLength = RunText.NONE;
+      if (keptRun !== null) {
+        // A text longer than the buffer arrives cut at its capacity, which is longer than any
+        // snapshot: the game refuses it as it refuses any other text it did not write.
+        const bytes = new TextEncoder().encode(keptRun).subarray(0, RunText.CAPACITY);
+        new Uint8Array(e.memory.buffer, e.run_text(), RunText.CAPACITY).set(bytes);
+        runLength = bytes.length;
+      }
+      return e.start(Number(seed >> 32n), Number(seed & 0xffffffffn), flags, width, height, density, insets.top, insets.right, insets.bottom, insets.left, runLength);
     });
+  }
+
+  /**
+   * The run's snapshot now, between frames; null while there is no run to keep, or once the
+   * module has stopped.
+   * @returns {string | null}
+   */
+  runSnapshot() {
+    this.#checkStarted('a snapshot of the run');
+    return this.#call((e) => {
+      const length = e.run_snapshot();
+      hostCheck(Number.isInteger(length) && length >= 0 && length <= RunText.CAPACITY, () => `a snapshot of ${length} bytes`);
+      return length === 0 ? null : new TextDecoder().decode(new Uint8Array(e.memory.buffer, e.run_text(), length));
+    }) ?? null;
   }
 
   /**
@@ -160,11 +216,11 @@ export class Reactor {
         e.input(this.#queued);
         this.#queued = 0;
       }
-      const view = new DataView(e.memory.buffer, this.#input + this.#queued * INPUT_RECORD_BYTES, INPUT_RECORD_BYTES);
-      view.setUint32(0, kind, true);
-      view.setInt32(4, pointer, true);
-      view.setFloat32(8, x, true);
-      view.setFloat32(12, y, true);
+      const view = new DataView(e.memory.buffer, this.#input + this.#queued * InputRecord.BYTES, InputRecord.BYTES);
+      view.setUint32(InputRecord.KIND_OFFSET, kind, true);
+      view.setInt32(InputRecord.POINTER_OFFSET, pointer, true);
+      view.setFloat32(InputRecord.X_OFFSET, x, true);
+      view.setFloat32(InputRecord.Y_OFFSET, y, true);
       this.#queued += 1;
     });
   }
@@ -173,7 +229,7 @@ export class Reactor {
    * Runs a frame at `now` (performance.now()): `list` is the DrawList to paint, or null when the
    * picture on the page stays as it is; undefined once the module has stopped.
    * @param {number} now
-   * @returns {FrameResult | undefined}
+   * @returns {FrameOutcome | undefined}
    */
   frame(now) {
     this.#checkStarted('a frame');
@@ -181,13 +237,14 @@ export class Reactor {
     return this.#call((e) => {
       const pointer = e.frame(now, this.#queued);
       this.#queued = 0;
-      const view = new DataView(e.memory.buffer, pointer, FRAME_RESULT_BYTES);
-      const bytes = view.getUint32(20, true);
+      const view = new DataView(e.memory.buffer, pointer, FrameResult.BYTES);
+      const bytes = view.getUint32(FrameResult.DRAW_LIST_BYTES_OFFSET, true);
       return {
-        wake: view.getUint32(0, true),
-        quit: view.getUint32(4, true) === 1,
-        waitMs: view.getFloat64(8, true),
-        list: bytes > 0 ? new DrawList(e.memory.buffer, view.getUint32(16, true), bytes) : null,
+        wake: view.getUint32(FrameResult.WAKE_OFFSET, true),
+        quit: view.getUint32(FrameResult.QUIT_OFFSET, true) === 1,
+        waitMs: view.getFloat64(FrameResult.WAIT_MS_OFFSET, true),
+        list: bytes > 0 ? new DrawList(e.memory.buffer, view.getUint32(FrameResult.DRAW_LIST_OFFSET, true), bytes) : null,
+        settled: view.getUint32(FrameResult.SETTLED_OFFSET, true) === 1,
       };
     });
   }
@@ -209,6 +266,12 @@ export class Reactor {
     });
   }
 
+  // The page is in sight again: the game tries its held store writes quickly again.
+  shown() {
+    this.#checkStarted('showing the page');
+    this.#call((e) => e.shown());
+  }
+
   storageChanged() {
     this.#checkStarted('a storage change');
     this.#call((e) => e.storage_changed());
@@ -226,12 +289,13 @@ export class Reactor {
   }
 
   /**
-   * The board report of a game started with test queries (app/web/board_report.h), else null.
+   * The board report of the test variant (tests/app/web/board_report.h); null from the player's.
    * @returns {any}
    */
   boardReport() {
+    if (!this.testVariant) return null;
     return this.#call((e) => {
-      const pointer = e.board_report();
+      const pointer = /** @type {() => number} */ (e.board_report)();
       const bytes = new Uint8Array(e.memory.buffer, pointer);
       const text = new TextDecoder().decode(bytes.subarray(0, bytes.indexOf(0)));
       return text === '' ? null : JSON.parse(text);

@@ -2,9 +2,22 @@
 // The game's one sound channel in Web Audio: a new clip cuts off the one playing; muting silences
 // the channel without stopping it. Browsers start audio only after the player has touched the
 // page, so the audio context is made (or resumed) on the first touch, click or key; it is
-// suspended while the page is hidden and resumed when it shows again.
+// suspended while the page is hidden and resumed when it shows again. A browser that cannot make
+// one (no audio context, or one that refuses to start) gets silent play, said once.
+// Starts an audio context's resume or suspend: older engines give no promise back, and a refusal
+// leaves the sound as it was.
+/** @param {() => Promise<void> | undefined} change */
+function quietly(change) {
+  try {
+    change()?.catch(() => {});
+  } catch {
+    // As a refusal.
+  }
+}
+
 export class Speaker {
   constructor() {
+    this.unavailable = false;
     /** @type {Map<number, { samples: Int16Array, sampleRate: number }>} */
     this.clips = new Map();
     /** @type {Map<number, AudioBuffer>} */
@@ -19,20 +32,35 @@ export class Speaker {
     this.plays = 0;
     document.addEventListener('visibilitychange', () => {
       if (!this.context) return;
-      if (document.visibilityState === 'hidden') this.context.suspend();
-      else this.context.resume();
+      if (document.visibilityState === 'hidden') quietly(() => this.context?.suspend());
+      else quietly(() => this.context?.resume());
     });
   }
 
   unlock() {
+    if (this.unavailable) return;
     if (!this.context) {
-      this.context = new AudioContext();
-      const gain = this.context.createGain();
-      gain.gain.value = this.muted ? 0 : 1;
-      gain.connect(this.context.destination);
-      this.gain = gain;
+      try {
+        // Older Safari names it only with its prefix.
+        const Context = globalThis.AudioContext ?? /** @type {any} */ (globalThis).webkitAudioContext;
+        if (typeof Context !== 'function') throw new Error('this browser has no Web Audio');
+        /** @type {AudioContext} */
+        const context = new Context();
+        const gain = context.createGain();
+        gain.gain.value = this.muted ? 0 : 1;
+        gain.connect(context.destination);
+        this.gain = gain;
+        this.context = context;
+      } catch (error) {
+        this.unavailable = true;
+        this.gain = null;
+        console.warn(`twofold: sound cannot start (${error instanceof Error ? error.message : String(error)}); the game plays silently`);
+        return;
+      }
     }
-    if (this.context.state === 'suspended' && document.visibilityState === 'visible') this.context.resume();
+    // iOS leaves a context "interrupted" after a call or another app's sound.
+    const resting = this.context.state === 'suspended' || this.context.state === 'interrupted';
+    if (resting && document.visibilityState === 'visible') quietly(() => this.context?.resume());
   }
 
   /**

@@ -2,9 +2,9 @@
 // Only with ?test: what the page's tests may ask of the game. `board()` is the game's board report
 // (app/web/board_report.h); `frames()` counts the frames run and `frameDue()` says whether the
 // next one is asked for; `sound()` is the state of the sound channel ('none' before the first
-// touch, else the audio context's) and the clips it has played; `queueUnknownInput()` hands the
-// game an input record of no known kind, which the game refuses by stopping (the page then shows
-// its fatal message).
+// touch, 'unavailable' when it could not start, else the audio context's) and the clips it has
+// played; `queueUnknownInput()` hands the game an input record of no known kind, which the game
+// refuses by stopping (the page then shows its fatal message).
 /**
  * @param {import('./reactor.js').Reactor} reactor
  * @param {import('./frame_loop.js').FrameLoop} loop
@@ -16,7 +16,7 @@ export function exposeTestHook(reactor, loop, counts, speaker) {
     board: () => reactor.boardReport(),
     frames: () => counts.frames,
     frameDue: () => loop.frameDue(),
-    sound: () => ({ state: speaker.context?.state ?? 'none', plays: speaker.plays, muted: speaker.muted }),
+    sound: () => ({ state: speaker.unavailable ? 'unavailable' : (speaker.context?.state ?? 'none'), plays: speaker.plays, muted: speaker.muted }),
     queueUnknownInput() {
       reactor.queue(255);
       loop.wake();

@@ -5,14 +5,15 @@
 //     it also takes the object names there, a handful of extra letters that cost a few bytes and
 //     make a missed caption impossible;
 //   - the string literals passed to a text-drawing call (`Text(...)`, `SetText(...)`) anywhere in
-//     src/, such as the stand-in ad network's texts;
+//     src/, such as the stand-in ad network's texts, or marked as drawn later (`ShownText(...)`,
+//     the store's notice to the player);
 //   - the digits and minus sign when such a call draws a number (`std::to_string`).
 //   node web/tools/glyphs.mjs [SRC_DIR]   prints the characters, sorted, on one line
 import { readdir, readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const TEXT_CALLS = new Set(['Text', 'SetText']);
+const TEXT_CALLS = new Set(['Text', 'SetText', 'ShownText']);
 const NUMBER_GLYPHS = '0123456789-';
 /** @type {Record<string, string>} */
 const SIMPLE_ESCAPES = { n: '\n', t: '\t', r: '\r', '"': '"', "'": "'", '\\': '\\', '?': '?', a: '\x07', b: '\b', f: '\f', v: '\v' };

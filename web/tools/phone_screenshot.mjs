@@ -2,7 +2,8 @@
 // Makes the README's phone screenshot, docs/phone.png: the built site in Debian's Chromium as a
 // 390x844 touch phone at device scale 3, a 4x4 board some finger strokes into a game.
 //   node web/tools/phone_screenshot.mjs [--site DIR] [--out FILE]
-// DIR defaults to build/web/site (scripts/web.sh --build makes it).
+// DIR defaults to build/web/site (scripts/web.sh --build --test-variant makes it: the page is
+// asked for the board through ?test, which only the module's test variant answers).
 import path from 'node:path';
 import { parseArgs } from 'node:util';
 import { launchBrowser, openPhone } from '../../tests/web/support/browser.mjs';

@@ -2,6 +2,8 @@
 // A small static file server for the built site: GET and HEAD only, no directory listing, nothing
 // outside the site folder. Every response revalidates (no-cache with an ETag): the service worker
 // keeps the site for offline play, so the HTTP cache only has to make sure a rebuild is seen.
+// Slow clients cannot lock others out: connections are capped well under a usual limit of 1,024
+// open files, and a client has a few seconds to send its request's headers.
 import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
 import { readFile, realpath, stat } from 'node:fs/promises';
@@ -55,6 +57,22 @@ export function resolveTarget(root, target) {
   return file;
 }
 
+const MAX_CONNECTIONS = 256;
+const HEADERS_TIMEOUT_MS = 5000;
+
+// Whether an If-None-Match header matches `etag`: "*", or any tag of its list, compared weakly
+// (W/ ignored) as HTTP says for this header.
+/**
+ * @param {string | undefined} header
+ * @param {string} etag
+ */
+export function noneMatchHits(header, etag) {
+  if (typeof header !== 'string') return false;
+  if (header.trim() === '*') return true;
+  const tags = header.match(/(?:W\/)?"[^"]*"/g) ?? [];
+  return tags.some((tag) => tag.replace(/^W\//, '') === etag);
+}
+
 /** @typedef {import('node:http').ServerResponse} Response */
 
 /**
@@ -103,7 +121,7 @@ async function serveFile(root, request, response) {
   const etag = `"${createHash('sha256').update(body).digest('base64url').slice(0, 27)}"`;
   /** @type {Record<string, string | number>} */
   const headers = { 'Content-Type': type, ETag: etag };
-  if (request.headers['if-none-match'] === etag) return send(response, 304, headers);
+  if (noneMatchHits(request.headers['if-none-match'], etag)) return send(response, 304, headers);
   headers['Content-Length'] = body.length;
   send(response, 200, headers, request.method === 'HEAD' ? undefined : body);
 }
@@ -116,7 +134,7 @@ async function serveFile(root, request, response) {
 export async function startStaticServer({ siteRoot, host = '127.0.0.1', port = 8080 }) {
   const root = await realpath(path.resolve(siteRoot));
   if (!(await stat(root)).isDirectory()) throw new Error(`${siteRoot} is not a folder`);
-  const server = createServer((request, response) => {
+  const server = createServer({ headersTimeout: HEADERS_TIMEOUT_MS, requestTimeout: 2 * HEADERS_TIMEOUT_MS, connectionsCheckingInterval: 1000 }, (request, response) => {
     if (request.method !== 'GET' && request.method !== 'HEAD') {
       return sendText(response, 405, 'Method not allowed', { Allow: 'GET, HEAD' });
     }
@@ -125,6 +143,8 @@ export async function startStaticServer({ siteRoot, host = '127.0.0.1', port = 8
       else response.destroy();
     });
   });
+  // Past the cap a new connection is closed at once instead of holding a file open.
+  server.maxConnections = MAX_CONNECTIONS;
   await /** @type {Promise<void>} */ (new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, host, () => {

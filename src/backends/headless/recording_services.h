@@ -43,7 +43,9 @@ class HeadlessApp final : public AppControl {
     fullScreen = false;
     ++fullScreenOffCalls;
   }
+  void Buzz(int milliseconds) override { buzzes.push_back(milliseconds); }
   bool quitRequested = false;
+  std::vector<int> buzzes;  // in the order asked
   bool fullScreen = true;
   int fullScreenOffCalls = 0;
 };

@@ -19,6 +19,7 @@
 #include "backends/sdl/text_cache.h"
 #include "backends/standin_ads/standin_ad_network.h"
 #include "engine/draw/draw_frame.h"
+#include "engine/draw/frame_driver.h"
 #include "engine/draw/frame_pacer.h"
 #include "engine/engine.h"
 #include "engine/shared_random.h"
@@ -34,12 +35,12 @@ struct DesktopOptions {
   bool scripted = false;
 };
 
-class DesktopPlatform {
+class DesktopPlatform final : private FrameBackend {
  public:
   // Empty with `problem` (one sentence for the player) when there is no display or no font.
   static std::unique_ptr<DesktopPlatform> Open(Preferences& preferences, const DesktopOptions& options,
                                                std::string* problem);
-  ~DesktopPlatform();
+  ~DesktopPlatform() override;
   DesktopPlatform(const DesktopPlatform&) = delete;
   DesktopPlatform& operator=(const DesktopPlatform&) = delete;
 
@@ -60,7 +61,7 @@ class DesktopPlatform {
 
   // A PNG of the frame last drawn, read back before any present.
   bool SaveScreenshot(const std::string& path, std::string* problem);
-  const DrawFrame& ShownFrame() const { return shown_; }
+  const DrawFrame& ShownFrame() const { return driver_->Shown(); }
   // Output pixels (y down) where a tap reaches the shown button bound to `operation`: the middle
   // of its area, or, when something lies over the middle, another point of it that is free.
   std::optional<Vec2> TapPoint(std::string_view operation) const;
@@ -68,18 +69,26 @@ class DesktopPlatform {
  private:
   DesktopPlatform(Preferences& preferences, const DesktopOptions& options, std::unique_ptr<DesktopWindow> window,
                   std::unique_ptr<TextCache> text);
-  void PumpEvents();
   // A PNG asked of a frame: the frame is drawn whatever changed, then written to `path`.
   struct Shot {
     std::string path;
     bool saved = false;
     std::string problem;  // why it was not saved
   };
-  // Runs and draws one frame; true when it presented a changed picture.
-  bool StepFrame(Shot* shot = nullptr);
+  // Runs one frame through the frame driver; true when it presented a picture.
+  bool StepFrame(bool sleepAllowed, bool keepPace, Shot* shot = nullptr);
   void KeepPace(bool presented);
-  void SleepIfQuiet(bool sleepAllowed);
   double Now() const;
+
+  // What the frame driver asks of the desktop.
+  double BeginFrame() override;
+  AdClock::time_point AdNow() override { return AdClock::now(); }
+  Screen OutputScreen() override { return window_->OutputScreen(); }
+  PixelRect Reach(const DrawCommand& command) override { return renderer_.Reach(command); }
+  void Present(const DrawFrame& next, const Damage& change) override;
+  // The audio device is closed once quiet for a while: the loop wakes for that too.
+  std::optional<double> SecondsUntilOwnDue() override { return audio_.SecondsUntilDue(); }
+  void Wait(const FrameEnd& end) override;
 
   DesktopOptions options_;
   std::unique_ptr<DesktopWindow> window_;
@@ -94,11 +103,12 @@ class DesktopPlatform {
   StandinAdNetwork ads_;
   std::unique_ptr<Engine> engine_;
 
+  std::unique_ptr<FrameDriver> driver_;
   EventRouter events_;
   FramePacer pacer_;
-  DrawFrame shown_;
-  int unchangedFrames_ = 0;
-  bool interstitialWasUp_ = false;
+  // How the frame now running ends: paced, and with a screenshot to take.
+  bool keepPace_ = false;
+  Shot* shot_ = nullptr;
   uint64_t performanceFrequency_;
 };
 

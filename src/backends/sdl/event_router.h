@@ -16,9 +16,7 @@ namespace twofold {
 class EventRouter {
  public:
   void Handle(const SDL_Event& event, const DrawFrame& shown, AdOverlay& overlay);
-  // The interstitial came up: a touch in progress ends without reaching the game.
-  void InterstitialOpened() { touch_.Cancel(); }
-
+  TouchRouter& Router() { return touch_; }
   TouchTracker& Touches() { return touch_.Touches(); }
   const TouchTracker& Touches() const { return touch_.Touches(); }
   bool QuitRequested() const { return quit_; }

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "backends/sdl/rounded_rect_parts.h"
-#include "engine/draw/damage.h"
 #include "engine/draw/occlusion.h"
 
 namespace twofold {
@@ -27,18 +26,14 @@ FrameRenderer::FrameRenderer(SDL_Renderer* renderer, TextCache& text)
   keepsPixels_ = SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
 }
 
-void FrameRenderer::Draw(const DrawFrame& frame, const DrawFrame* shown) {
-  if (shown == nullptr || !keepsPixels_) {
+void FrameRenderer::Draw(const DrawFrame& frame, const Damage& change) {
+  // A renderer that does not keep its pixels has an undefined back buffer after presenting.
+  if (change.kind == Damage::Kind::Everything || !keepsPixels_) {
     DrawCommands(frame, nullptr);
     return;
   }
-  const Damage damage = FindDamage(*shown, frame, [this](const DrawCommand& command) { return Bounds(command); });
-  if (damage.kind == Damage::Kind::None) return;
-  if (damage.kind == Damage::Kind::Everything) {
-    DrawCommands(frame, nullptr);
-    return;
-  }
-  SDL_Rect clip = Enclosing(damage.area);
+  if (change.kind == Damage::Kind::None) return;
+  SDL_Rect clip = Enclosing(change.area);
   const SDL_Rect whole{0, 0, frame.outputWidth, frame.outputHeight};
   if (!SDL_IntersectRect(&clip, &whole, &clip)) return;
   DrawCommands(frame, &clip);
@@ -46,7 +41,7 @@ void FrameRenderer::Draw(const DrawFrame& frame, const DrawFrame* shown) {
 
 void FrameRenderer::DrawCommands(const DrawFrame& frame, const SDL_Rect* clip) {
   bounds_.clear();
-  for (const DrawCommand& command : frame.commands) bounds_.push_back(Bounds(command));
+  for (const DrawCommand& command : frame.commands) bounds_.push_back(Reach(command));
   const std::vector<bool> hidden = HiddenCommands(frame, bounds_);
   const SDL_Rect area = clip ? *clip : SDL_Rect{0, 0, frame.outputWidth, frame.outputHeight};
   const PixelRect areaRect{static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.w),
@@ -78,7 +73,7 @@ void FrameRenderer::DrawCommands(const DrawFrame& frame, const SDL_Rect* clip) {
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-PixelRect FrameRenderer::Bounds(const DrawCommand& command) {
+PixelRect FrameRenderer::Reach(const DrawCommand& command) {
   if (command.kind == DrawKind::Rect) return command.rect;
   const TextCache::Line* line = text_.Get(command.text, command.pixelSize, command.color);
   if (line == nullptr) return {};

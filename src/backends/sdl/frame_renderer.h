@@ -6,6 +6,7 @@
 
 #include "backends/sdl/corner_cache.h"
 #include "backends/sdl/text_cache.h"
+#include "engine/draw/damage.h"
 #include "engine/draw/draw_frame.h"
 
 namespace twofold {
@@ -16,8 +17,11 @@ namespace twofold {
 class FrameRenderer {
  public:
   FrameRenderer(SDL_Renderer* renderer, TextCache& text);
-  // `shown` is what the target holds now, when known; null draws the whole frame.
-  void Draw(const DrawFrame& frame, const DrawFrame* shown = nullptr);
+  // `change` says where `frame` differs from what the target holds now (the frame driver's one
+  // comparison); Everything, the default, draws the whole frame.
+  void Draw(const DrawFrame& frame, const Damage& change = {});
+  // Where a command can put pixels.
+  PixelRect Reach(const DrawCommand& command);
   bool KeepsPixels() const { return keepsPixels_; }
   // Lets go of cached pieces the recent frames did not use.
   void EndFrame() {
@@ -29,8 +33,6 @@ class FrameRenderer {
   void DrawCommands(const DrawFrame& frame, const SDL_Rect* clip);
   void DrawRect(const DrawCommand& command);
   void DrawText(const DrawCommand& command);
-  // Where a command can put pixels.
-  PixelRect Bounds(const DrawCommand& command);
   SDL_Rect TextTarget(const DrawCommand& command, const TextCache::Line& line) const;
 
   SDL_Renderer* renderer_;

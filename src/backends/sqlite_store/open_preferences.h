@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "backends/sqlite_store/message_sink.h"
+#include "backends/store_files/message_sink.h"
 #include "engine/services/preferences.h"
 
 namespace twofold {
@@ -15,6 +15,6 @@ namespace twofold {
 //   - a file that can be read but not written is copied into memory, so its values still show,
 //     and nothing is saved this run;
 //   - a path that cannot be opened or created gives an empty in-memory store.
-std::unique_ptr<Preferences> OpenPreferences(const std::string& path, MessageSink sink = {});
+std::unique_ptr<Preferences> OpenPreferences(const std::string& path, StoreSink sink = {});
 
 }  // namespace twofold

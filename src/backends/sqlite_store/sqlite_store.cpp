@@ -1,9 +1,8 @@
 #include "backends/sqlite_store/sqlite_store.h"
 
 #include <climits>
+#include <cmath>
 #include <limits>
-
-#include "engine/quoted.h"
 
 namespace twofold {
 
@@ -14,14 +13,16 @@ constexpr char kGetIntSql[] = "SELECT value FROM prefs WHERE key = ?1";
 constexpr char kSetIntSql[] =
     "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
     "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
-// Only a value the game can read is protected from being lowered: SQLite orders text and binary
-// data above every number, and a number beyond 32 bits is above every best the game can reach, so
-// keeping either would refuse every new best for good.
+// Only a value the game can read is protected from being lowered (the rule of RaiseReplaces):
+// SQLite orders text and binary data above every number, and a number beyond 32 bits is above
+// every best the game can reach, so keeping either would refuse every new best for good. A
+// fraction's floor is below a whole number exactly when the fraction is, and its floor is inside
+// 32 bits exactly when it is at least the smallest and below one past the largest.
 constexpr char kRaiseIntSql[] =
     "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
     "ON CONFLICT(key) DO UPDATE SET value = excluded.value "
-    "WHERE typeof(prefs.value) <> 'integer' OR prefs.value NOT BETWEEN -2147483648 AND 2147483647 "
-    "OR prefs.value < excluded.value";
+    "WHERE typeof(prefs.value) NOT IN ('integer', 'real') OR prefs.value < -2147483648 "
+    "OR prefs.value >= 2147483648 OR prefs.value < excluded.value";
 
 bool IsBusy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
 
@@ -49,7 +50,7 @@ std::string DescribeValue(sqlite3_stmt* row) {
 
 }  // namespace
 
-std::unique_ptr<SqliteStore> SqliteStore::Create(Connection db, std::string label, bool onDisk, MessageSink sink,
+std::unique_ptr<SqliteStore> SqliteStore::Create(Connection db, std::string label, bool onDisk, StoreSink sink,
                                                  std::string* problem) {
   std::unique_ptr<SqliteStore> store(new SqliteStore(std::move(db), std::move(label), onDisk, std::move(sink)));
   sqlite3* raw = store->db_.get();
@@ -66,8 +67,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Create(Connection db, std::string labe
   return store;
 }
 
-SqliteStore::SqliteStore(Connection db, std::string label, bool onDisk, MessageSink sink)
-    : db_(std::move(db)), label_(std::move(label)), onDisk_(onDisk), sink_(std::move(sink)) {}
+SqliteStore::SqliteStore(Connection db, std::string label, bool onDisk, StoreSink sink)
+    : db_(std::move(db)), onDisk_(onDisk), reporter_(std::move(label), std::move(sink)) {}
 
 bool SqliteStore::Has(std::string_view key) {
   sqlite3_stmt* statement = hasKey_.get();
@@ -75,10 +76,10 @@ bool SqliteStore::Has(std::string_view key) {
   if (!BindKey(statement, key)) return false;
   const int code = sqlite3_step(statement);
   if (code != SQLITE_ROW && code != SQLITE_DONE) {
-    ReadFailed(key);
+    reporter_.ReadFailed(key, Describe(db_.get()));
     return true;
   }
-  readsFailing_ = false;
+  reporter_.ReadWorked();
   return code == SQLITE_ROW;
 }
 
@@ -88,33 +89,38 @@ std::optional<int32_t> SqliteStore::Read(std::string_view key) {
   if (!BindKey(statement, key)) return std::nullopt;
   const int code = sqlite3_step(statement);
   if (code == SQLITE_DONE) {
-    readsFailing_ = false;
+    reporter_.ReadWorked();
     return std::nullopt;
   }
   if (code != SQLITE_ROW) {
-    ReadFailed(key);
+    reporter_.ReadFailed(key, Describe(db_.get()));
     return std::nullopt;
   }
-  readsFailing_ = false;
+  reporter_.ReadWorked();
   if (sqlite3_column_type(statement, 0) == SQLITE_INTEGER) {
     const sqlite3_int64 value = sqlite3_column_int64(statement, 0);
     if (value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max()) {
       return static_cast<int32_t>(value);
     }
+  } else if (sqlite3_column_type(statement, 0) == SQLITE_FLOAT) {
+    const double value = std::floor(sqlite3_column_double(statement, 0));
+    if (value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max()) {
+      return static_cast<int32_t>(value);
+    }
   }
-  BadValue(key, statement);
+  reporter_.Unreadable(key, DescribeValue(statement));
   return std::nullopt;
 }
 
 WriteOutcome SqliteStore::TryWrite(WriteKind kind, std::string_view key, int32_t value, int waitMs) {
   if (onDisk_ && FileHasMoved()) {
-    WriteFailed(key, "the file was moved or deleted while the game ran");
+    reporter_.WriteFailed(key, "the file was moved or deleted while the game ran", false, StoreTrouble::NotSaved);
     return WriteOutcome::Failed;
   }
   sqlite3_stmt* statement = kind == WriteKind::Raise ? raiseInt_.get() : setInt_.get();
   StatementUse use(statement);
   if (!BindKey(statement, key)) {
-    WriteFailed(key, "the key is too long");
+    reporter_.WriteFailed(key, "the key is too long", false, StoreTrouble::NotSaved);
     return WriteOutcome::Failed;
   }
   sqlite3_bind_int(statement, 2, value);
@@ -122,11 +128,11 @@ WriteOutcome SqliteStore::TryWrite(WriteKind kind, std::string_view key, int32_t
   const int code = sqlite3_step(statement);
   if (waitMs > 0) sqlite3_busy_timeout(db_.get(), 0);
   if (code == SQLITE_DONE) {
-    writesFailing_ = false;
+    reporter_.WriteWorked();
     return WriteOutcome::Landed;
   }
   if (IsBusy(code)) return WriteOutcome::Busy;
-  WriteFailed(key, Describe(db_.get()));
+  reporter_.WriteFailed(key, Describe(db_.get()), false, StoreTrouble::NotSaved);
   return WriteOutcome::Failed;
 }
 
@@ -135,27 +141,6 @@ WriteOutcome SqliteStore::TryWrite(WriteKind kind, std::string_view key, int32_t
 bool SqliteStore::FileHasMoved() {
   int moved = 0;
   return sqlite3_file_control(db_.get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
-}
-
-void SqliteStore::ReadFailed(std::string_view key) {
-  if (readsFailing_) return;
-  readsFailing_ = true;
-  sink_("Could not read " + Quoted(key) + " from the preferences store " + Quoted(label_) + " (" + Describe(db_.get()) +
-        "); it reads as missing.");
-}
-
-void SqliteStore::WriteFailed(std::string_view key, const std::string& reason) {
-  if (writesFailing_) return;
-  writesFailing_ = true;
-  sink_("Could not save " + Quoted(key) + " in the preferences store " + Quoted(label_) + " (" + reason +
-        "); values saved from now on may be lost.");
-}
-
-void SqliteStore::BadValue(std::string_view key, sqlite3_stmt* row) {
-  if (badValueKeys_.find(key) != badValueKeys_.end()) return;
-  badValueKeys_.emplace(key);
-  sink_("The preferences store " + Quoted(label_) + " holds " + DescribeValue(row) + " under " + Quoted(key) +
-        ", which is not a 32-bit integer; it reads as missing, and the next best stored replaces it.");
 }
 
 }  // namespace twofold

@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <system_error>
 
-#include "backends/sqlite_store/file_kind.h"
 #include "backends/sqlite_store/prefs_schema.h"
+#include "backends/store_files/file_kind.h"
 
 namespace twofold {
 
 namespace {
+
+constexpr std::string_view kJournals[] = {"-wal", "-shm", "-journal"};
 
 StoreFile Fail(StoreFileState state, std::string problem, Connection db = nullptr) {
   return {state, std::move(db), std::move(problem)};
@@ -104,7 +106,8 @@ StoreFile OpenStoreFile(const std::string& path) {
 
   // A device, a FIFO or a folder is no store: SQLite would hang on a FIFO, and setting such a thing
   // aside would rename a device.
-  if (std::optional<std::string> problem = StoreFilesNotRegular(path)) return Fail(StoreFileState::Unusable, *problem);
+  if (std::optional<std::string> problem = StoreFilesNotRegular(path, kJournals))
+    return Fail(StoreFileState::Unusable, *problem);
   if (!StartsLikeADatabase(path)) return Fail(StoreFileState::Damaged, "file is not a database");
   OpenResult opened = OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   if (!opened.db) return Fail(StoreFileState::Unusable, WhyNotCreated(path, folder, opened.problem));

@@ -3,16 +3,12 @@
 #include <string>
 
 #include "backends/sqlite_store/sqlite_connection.h"
+#include "engine/store_opening.h"
 
 namespace twofold {
 
-enum class StoreFileState {
-  Ready,     // `db` is a writable store with its table, journal and sync settings in place
-  Damaged,   // not a database, damaged, or some other program's tables; left exactly as found
-  ReadOnly,  // cannot be written; `db`, when set, can still be read
-  Unusable,  // cannot be reached at all
-};
-
+// `db` is set when Ready: a writable store with its table, journal and sync settings in place;
+// when ReadOnly it may be set, and can still be read.
 struct StoreFile {
   StoreFileState state = StoreFileState::Unusable;
   Connection db;

@@ -1,22 +1,11 @@
 #include "backends/web/browser_store.h"
 
-#include <algorithm>
-#include <charconv>
-
 #include "engine/quoted.h"
+#include "engine/stored_number.h"
 
 namespace twofold {
 
 namespace {
-
-// A whole decimal number in 32 bits, nothing before or after it.
-std::optional<int32_t> WholeNumber(std::string_view text) {
-  int32_t number = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, number);
-  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
-  return number;
-}
 
 // Enough of a stored text to recognise it in a message.
 std::string Excerpt(std::string_view text) {
@@ -27,47 +16,35 @@ std::string Excerpt(std::string_view text) {
 
 }  // namespace
 
+BrowserStore::BrowserStore(Page& page, StoreSink sink)
+    : page_(page), reporter_("the browser's storage for this site", std::move(sink)) {}
+
 BrowserStore::Stored BrowserStore::Load(std::string_view key, int32_t& number) {
   std::string text;
+  Stored stored = Stored::Missing;
   switch (page_.ReadStored(key, text)) {
     case StoredRead::Missing:
-      readsFailing_ = false;
-      return Stored::Missing;
+      reporter_.ReadWorked();
+      break;
     case StoredRead::Unavailable:
-      if (!readsFailing_) {
-        page_.Log(Page::LogLevel::Warning, "Saved bests cannot be read from " + Name() +
-                                               " (the browser keeps it closed to this page); " +
-                                               "bests reached now are kept while the page stays open.");
-      }
-      readsFailing_ = true;
+      reporter_.ReadFailed(
+          key, "the browser keeps it closed to this page; bests reached now are kept while the page stays open");
+      lastRead_.erase(std::string(key));
       return Stored::Unavailable;
     case StoredRead::Found:
+      reporter_.ReadWorked();
+      if (const std::optional<int32_t> value = StoredFloor(text)) {
+        number = *value;
+        stored = Stored::Number;
+      } else {
+        reporter_.Unreadable(key, Quoted(Excerpt(text)));
+        stored = Stored::Unreadable;
+      }
       break;
   }
-  readsFailing_ = false;
-  if (const std::optional<int32_t> value = WholeNumber(text)) {
-    number = *value;
-    return Stored::Number;
-  }
-  if (unreadableKeys_.insert(std::string(key)).second) {
-    page_.Log(Page::LogLevel::Warning, "The saved value of " + Quoted(key) + " in " + Name() + " is " +
-                                           Quoted(Excerpt(text)) +
-                                           ", not a whole number the game can read; the next best replaces it.");
-  }
-  return Stored::Unreadable;
-}
-
-bool BrowserStore::Store(std::string_view key, int32_t value) {
-  if (page_.WriteStored(key, std::to_string(value))) {
-    writesFailing_ = false;
-    return true;
-  }
-  if (!writesFailing_) {
-    page_.Log(Page::LogLevel::Warning, Name() + " refused to save " + Quoted(key) + " = " + std::to_string(value) +
-                                           " (full, or turned off); the game keeps the value and tries again.");
-  }
-  writesFailing_ = true;
-  return false;
+  lastRead_.insert_or_assign(std::string(key),
+                             stored == Stored::Number ? std::optional<int32_t>(number) : std::nullopt);
+  return stored;
 }
 
 bool BrowserStore::Has(std::string_view key) {
@@ -84,17 +61,31 @@ std::optional<int32_t> BrowserStore::Read(std::string_view key) {
 
 WriteOutcome BrowserStore::TryWrite(WriteKind kind, std::string_view key, int32_t value, int) {
   if (kind == WriteKind::Raise) {
-    auto raised = raised_.find(key);
-    if (raised == raised_.end()) {
-      raised_.emplace(std::string(key), value);
-    } else {
-      raised->second = std::max(raised->second, value);
+    const auto last = lastRead_.find(key);
+    std::optional<int32_t> floor;
+    int32_t number = 0;
+    if (last != lastRead_.end()) {
+      floor = last->second;
+    } else if (Load(key, number) == Stored::Number) {
+      floor = number;
     }
-    int32_t stored = 0;
-    // A storage that cannot be read is not known to hold more: the write is tried.
-    if (Load(key, stored) == Stored::Number && stored >= value) return WriteOutcome::Landed;
+    if (!RaiseReplaces(floor, value)) return WriteOutcome::Landed;
   }
-  return Store(key, value) ? WriteOutcome::Landed : WriteOutcome::Busy;
+  switch (page_.WriteStored(key, std::to_string(value))) {
+    case StoredWrite::Stored:
+      break;
+    case StoredWrite::Full:
+      reporter_.WriteFailed(key, "it is full", true, StoreTrouble::Full);
+      return WriteOutcome::Busy;
+    case StoredWrite::Refused:
+      reporter_.WriteFailed(key, "the browser keeps it closed to this page", true, StoreTrouble::Blocked);
+      return WriteOutcome::Busy;
+  }
+  reporter_.WriteWorked();
+  // Storage that takes a write is open again: its reads are no longer in doubt.
+  reporter_.ReadWorked();
+  lastRead_.insert_or_assign(std::string(key), value);
+  return WriteOutcome::Landed;
 }
 
 }  // namespace twofold

@@ -3,44 +3,45 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 
 #include "backends/web/page.h"
 #include "engine/key_value_store.h"
+#include "engine/store_reporter.h"
 
 namespace twofold {
 
 // The preferences in the page's lasting storage (localStorage): the desktop's keys, each value a
-// decimal integer as text. A raise never lowers a stored 32-bit integer; any other stored text
-// reads as missing, with one warning for that key, and the next raise replaces it. A write the
-// storage refuses is Busy, so the engine's store rule holds it and tries again: the storage may
-// have room again later, and nothing the player reached is dropped.
+// decimal integer as text. A stored text reads as every store reads one (stored_number.h); a text
+// that is no number reads as missing, said once for that key, and the next raise replaces it. A
+// write the storage refuses is Busy, so the engine's store rule holds it and tries again: the
+// storage may have room again later, and nothing the player reached is dropped.
+//
+// Every read goes to the storage. A raise compares with what the last read of its key found (the
+// board reads the best just before it raises it), so a new best costs one read and one write.
 class BrowserStore final : public KeyValueStore {
  public:
-  explicit BrowserStore(Page& page) : page_(page) {}
+  BrowserStore(Page& page, StoreSink sink);
 
   bool Has(std::string_view key) override;
   std::optional<int32_t> Read(std::string_view key) override;
   WriteOutcome TryWrite(WriteKind kind, std::string_view key, int32_t value, int waitMs) override;
-  std::string Name() const override { return "the browser's storage for this site"; }
+  std::string Name() const override { return reporter_.Name(); }
+  StoreTrouble Trouble() const override { return reporter_.Trouble(); }
 
-  // The highest value this page raised under each key. When another page of the site changes the
-  // storage, maybe from a copy older than what this page raised, raising these again keeps every
-  // best from being lowered.
-  const std::map<std::string, int32_t, std::less<>>& Raised() const { return raised_; }
+  // Another page of the site changed the storage: what the last reads found is no longer known.
+  void Forget() { lastRead_.clear(); }
+  const StoreReporter& Reporter() const { return reporter_; }
 
  private:
   enum class Stored { Number, Missing, Unreadable, Unavailable };
   Stored Load(std::string_view key, int32_t& number);
-  bool Store(std::string_view key, int32_t value);
 
   Page& page_;
-  std::map<std::string, int32_t, std::less<>> raised_;  // the highest value raised per key
-  std::set<std::string, std::less<>> unreadableKeys_;   // said once each
-  bool readsFailing_ = false;                           // said once per run of failures
-  bool writesFailing_ = false;
+  StoreReporter reporter_;
+  // What the last read of each key found: its floor, or empty for missing or unreadable.
+  std::map<std::string, std::optional<int32_t>, std::less<>> lastRead_;
 };
 
 }  // namespace twofold

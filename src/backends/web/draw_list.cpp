@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/draw/damage.h"
 #include "engine/draw/occlusion.h"
 
 namespace twofold {
@@ -53,11 +52,10 @@ PixelRect CommandReach(const DrawCommand& command) {
   return {left, command.rect.y - height * 0.5f, width, height};
 }
 
-PictureChange DrawListWriter::Write(const DrawFrame& next, const DrawFrame* shown) {
+PictureChange DrawListWriter::Write(const DrawFrame& next, const Damage& damage) {
   words_.assign(kHeaderWords, 0);
   text_.clear();
   const PixelRect whole{0.0f, 0.0f, static_cast<float>(next.outputWidth), static_cast<float>(next.outputHeight)};
-  const Damage damage = shown != nullptr ? FindDamage(*shown, next, CommandReach) : Damage{};
   PictureChange change = PictureChange::Everything;
   PixelRect area = whole;
   if (damage.kind == Damage::Kind::None) change = PictureChange::None;
@@ -65,17 +63,18 @@ PictureChange DrawListWriter::Write(const DrawFrame& next, const DrawFrame* show
     area = Widened(damage.area, whole);
     change = area.w > 0.0f && area.h > 0.0f ? PictureChange::Area : PictureChange::None;
   }
-  words_[0] = static_cast<uint32_t>(change);
-  words_[1] = static_cast<uint32_t>(next.outputWidth);
-  words_[2] = static_cast<uint32_t>(next.outputHeight);
-  words_[3] = Packed(next.clearColor);
+  namespace header = page::draw_header;
+  words_[header::kChange] = static_cast<uint32_t>(change);
+  words_[header::kWidth] = static_cast<uint32_t>(next.outputWidth);
+  words_[header::kHeight] = static_cast<uint32_t>(next.outputHeight);
+  words_[header::kClearColour] = Packed(next.clearColor);
   if (change == PictureChange::None) return change;
 
-  words_[4] = Word(area.x);
-  words_[5] = Word(area.y);
-  words_[6] = Word(area.w);
-  words_[7] = Word(area.h);
-  words_[8] = CoveredByOpaqueRect(next, area) ? 0 : 1;
+  words_[header::kAreaX] = Word(area.x);
+  words_[header::kAreaY] = Word(area.y);
+  words_[header::kAreaW] = Word(area.w);
+  words_[header::kAreaH] = Word(area.h);
+  words_[header::kClearFirst] = CoveredByOpaqueRect(next, area) ? 0 : 1;
   bounds_.clear();
   for (const DrawCommand& command : next.commands) bounds_.push_back(CommandReach(command));
   const std::vector<bool> hidden = HiddenCommands(next, bounds_);
@@ -85,9 +84,9 @@ PictureChange DrawListWriter::Write(const DrawFrame& next, const DrawFrame* show
     Command(next.commands[i]);
     ++count;
   }
-  words_[9] = count;
-  words_[10] = static_cast<uint32_t>(words_.size() * sizeof(uint32_t));
-  words_[11] = static_cast<uint32_t>(text_.size());
+  words_[header::kCount] = count;
+  words_[header::kTextStart] = static_cast<uint32_t>(words_.size() * sizeof(uint32_t));
+  words_[header::kTextBytes] = static_cast<uint32_t>(text_.size());
   const size_t start = words_.size();
   words_.resize(start + (text_.size() + sizeof(uint32_t) - 1) / sizeof(uint32_t), 0);
   if (!text_.empty()) std::memcpy(words_.data() + start, text_.data(), text_.size());
@@ -95,15 +94,25 @@ PictureChange DrawListWriter::Write(const DrawFrame& next, const DrawFrame* show
 }
 
 void DrawListWriter::Command(const DrawCommand& command) {
+  namespace word = page::draw_command;
+  uint32_t* out = &*words_.insert(words_.end(), kCommandWords, 0);
+  out[word::kX] = Word(command.rect.x);
+  out[word::kY] = Word(command.rect.y);
+  out[word::kColour] = Packed(command.color);
   if (command.kind == DrawKind::Rect) {
-    words_.insert(words_.end(), {0, Word(command.rect.x), Word(command.rect.y), Word(command.rect.w),
-                                 Word(command.rect.h), Word(command.radius), Packed(command.color)});
+    out[word::kKindAndAlign] = page::command_kind::kRect;
+    out[word::kWidth] = Word(command.rect.w);
+    out[word::kHeight] = Word(command.rect.h);
+    out[word::kRadius] = Word(command.radius);
     return;
   }
-  const uint32_t align = command.align == TextAlign::Left ? 1 : command.align == TextAlign::Right ? 2 : 0;
-  words_.insert(words_.end(),
-                {1 | align << 8, Word(command.rect.x), Word(command.rect.y), static_cast<uint32_t>(command.pixelSize),
-                 TextOffset(command.text), static_cast<uint32_t>(command.text.size()), Packed(command.color)});
+  const int32_t align = command.align == TextAlign::Left    ? page::text_align::kLeft
+                        : command.align == TextAlign::Right ? page::text_align::kRight
+                                                            : page::text_align::kCentre;
+  out[word::kKindAndAlign] = static_cast<uint32_t>(page::command_kind::kText | align << word::kAlignShift);
+  out[word::kSize] = static_cast<uint32_t>(command.pixelSize);
+  out[word::kTextOffset] = TextOffset(command.text);
+  out[word::kTextLength] = static_cast<uint32_t>(command.text.size());
 }
 
 uint32_t DrawListWriter::TextOffset(const std::string& text) {

@@ -2,6 +2,7 @@
 
 // The frame's picture as the page draws it: only what changed since the picture on the page, in
 // one block of 32-bit little-endian words that the page reads in place (web/host/draw_list.js).
+// The word numbers and codes below are declared once in page_interface.h.
 //
 //   header, kHeaderWords words:
 //     0      what to draw: 0 nothing, 1 an area, 2 the whole output
@@ -24,14 +25,20 @@
 #include <string>
 #include <vector>
 
+#include "backends/web/page_interface.h"
+#include "engine/draw/damage.h"
 #include "engine/draw/draw_frame.h"
 
 namespace twofold {
 
-enum class PictureChange : uint32_t { None = 0, Area = 1, Everything = 2 };
+enum class PictureChange : uint32_t {
+  None = page::picture_change::kNone,
+  Area = page::picture_change::kArea,
+  Everything = page::picture_change::kEverything,
+};
 
-inline constexpr size_t kHeaderWords = 12;
-inline constexpr size_t kCommandWords = 7;
+inline constexpr size_t kHeaderWords = page::draw_header::kWords;
+inline constexpr size_t kCommandWords = page::draw_command::kWords;
 
 // Where a command can put pixels, without the page's font at hand: a rectangle's own area; for a
 // line of text, room for glyphs wider than any the font has, and one and a half lines of height.
@@ -39,9 +46,9 @@ PixelRect CommandReach(const DrawCommand& command);
 
 class DrawListWriter {
  public:
-  // What the page draws to go from the picture of `shown` to that of `next`; with `shown` null
-  // the page's pixels are unknown and all of `next` is drawn.
-  PictureChange Write(const DrawFrame& next, const DrawFrame* shown);
+  // What the page draws to go from the picture on the page to that of `next`, which differs
+  // from it where `change` says (Everything: the page's pixels are unknown, all of `next` is drawn).
+  PictureChange Write(const DrawFrame& next, const Damage& change);
   std::span<const uint32_t> Words() const { return words_; }
 
  private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "backends/web/page_imports.h"
+#include "backends/web/page_interface.h"
 
 namespace twofold {
 
@@ -22,14 +23,21 @@ StoredRead ImportedPage::ReadStored(std::string_view key, std::string& value) {
     value.resize(static_cast<size_t>(std::min(length, kLongestRead)));
     length = twofold_storage_read(key.data(), Length(key), value.data(), Length(value));
   }
-  if (length == -1) return StoredRead::Missing;
+  if (length == page::storage_answer::kMissing) return StoredRead::Missing;
   if (length < 0) return StoredRead::Unavailable;
   value.resize(static_cast<size_t>(std::min(length, Length(value))));
   return StoredRead::Found;
 }
 
-bool ImportedPage::WriteStored(std::string_view key, std::string_view value) {
-  return twofold_storage_write(key.data(), Length(key), value.data(), Length(value)) == 1;
+StoredWrite ImportedPage::WriteStored(std::string_view key, std::string_view value) {
+  switch (twofold_storage_write(key.data(), Length(key), value.data(), Length(value))) {
+    case page::storage_answer::kStored:
+      return StoredWrite::Stored;
+    case page::storage_answer::kFull:
+      return StoredWrite::Full;
+    default:
+      return StoredWrite::Refused;
+  }
 }
 
 void ImportedPage::KeepClip(int id, const int16_t* samples, int count, int sampleRate) {
@@ -45,5 +53,9 @@ void ImportedPage::Log(LogLevel level, std::string_view line) {
 }
 
 double ImportedPage::NowMs() { return twofold_now_ms(); }
+
+void ImportedPage::Buzz(int milliseconds) {
+  if (milliseconds > 0) twofold_buzz(std::min(milliseconds, page::buzz::kLongestMs));
+}
 
 }  // namespace twofold

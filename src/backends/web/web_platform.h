@@ -15,9 +15,11 @@
 #include "backends/web/draw_list.h"
 #include "backends/web/page.h"
 #include "backends/web/page_audio.h"
+#include "backends/web/page_interface.h"
 #include "backends/web/page_log.h"
 #include "engine/draw/canvas_mapping.h"
 #include "engine/draw/draw_frame.h"
+#include "engine/draw/frame_driver.h"
 #include "engine/draw/frame_pacer.h"
 #include "engine/draw/touch_router.h"
 #include "engine/engine.h"
@@ -44,7 +46,14 @@ struct CssScreen {
 };
 
 // Positions in the page's CSS pixels from the top-left corner of the canvas.
-enum class InputKind : uint32_t { Down = 0, Move = 1, Up = 2, Cancel = 3, Escape = 4, Back = 5 };
+enum class InputKind : uint32_t {
+  Down = page::input_kind::kDown,
+  Move = page::input_kind::kMove,
+  Up = page::input_kind::kUp,
+  Cancel = page::input_kind::kCancel,
+  Escape = page::input_kind::kEscape,
+  Back = page::input_kind::kBack,
+};
 struct InputRecord {
   uint32_t kind;
   int32_t pointer;  // the pointer's id, for Down, Move and Up
@@ -54,21 +63,26 @@ struct InputRecord {
 
 // When the page runs the next frame: at its next display frame, after `waitMs`, or only once
 // input or a resize comes.
-enum class Wake : uint32_t { NextFrame = 0, After = 1, OnInput = 2 };
+enum class Wake : uint32_t {
+  NextFrame = page::wake::kNextFrame,
+  After = page::wake::kAfter,
+  OnInput = page::wake::kOnInput,
+};
 
-// Laid out for the page, which reads it at these offsets (web/host/reactor.js).
+// Laid out for the page as page_interface.h says (frame_result), checked in the page module.
 struct FrameResult {
   uint32_t wake = 0;
   uint32_t quit = 0;  // 1: the game asked to quit (Escape or Back in the menu)
   double waitMs = 0.0;
   const uint32_t* drawList = nullptr;  // the draw list (draw_list.h), when there is something to draw
   uint32_t drawListBytes = 0;
+  uint32_t settled = 0;  // 1: a settled point came (Engine::AfterFrame); the page keeps the run now
 };
 
-class WebPlatform {
+class WebPlatform final : private FrameBackend {
  public:
   WebPlatform(Page& page, const WebOptions& options, const CssScreen& screen);
-  ~WebPlatform();
+  ~WebPlatform() override;
   WebPlatform(const WebPlatform&) = delete;
   WebPlatform& operator=(const WebPlatform&) = delete;
 
@@ -85,28 +99,42 @@ class WebPlatform {
   // The page went out of sight (hidden, or the window lost focus): the touch ends without
   // reaching the game, and a held store write gets one more try.
   void Hidden();
+  // The page is in sight again: held store writes are tried now and quickly again.
+  void Shown();
   // Another page of the site changed the storage.
   void StorageChanged();
   void SetOnline(bool online) { ads_.SetOffline(!online); }
   // The page lost its pixels: the next frame draws everything.
-  void Redraw() { redraw_ = true; }
+  void Redraw() { driver_->RequestRedraw(); }
 
-  const DrawFrame& ShownFrame() const { return shown_; }
+  const DrawFrame& ShownFrame() const { return driver_->Shown(); }
   // Output pixels of the draw list into the page's CSS pixels.
   Vec2 CssFromOutput(Vec2 pixel) const;
 
  private:
   class App final : public AppControl {
    public:
+    explicit App(Page& page) : page_(&page) {}
     void Quit() override { quitRequested = true; }
     // A page is never in full screen of its own accord.
     void FullScreenOff() override {}
+    void Buzz(int milliseconds) override { page_->Buzz(milliseconds); }
     bool quitRequested = false;
+
+   private:
+    Page* page_;
   };
 
   Vec2 OutputFromCss(Vec2 css) const;
   void Route(const InputRecord& record);
-  Wake NextWake(double nowMs, double* waitMs);
+
+  // What the frame driver asks of the page.
+  double BeginFrame() override { return pacer_.BeginFrame(nowMs_ / 1000.0); }
+  AdClock::time_point AdNow() override;
+  Screen OutputScreen() override;
+  PixelRect Reach(const DrawCommand& command) override { return CommandReach(command); }
+  void Present(const DrawFrame& next, const Damage& change) override;
+  void Wait(const FrameEnd& end) override;
 
   WebOptions options_;
   CssScreen screen_;
@@ -120,13 +148,11 @@ class WebPlatform {
   std::unique_ptr<Engine> engine_;
 
   TouchRouter router_;
+  std::unique_ptr<FrameDriver> driver_;
   FramePacer pacer_{false};
-  DrawFrame shown_;
   DrawListWriter drawList_;
+  double nowMs_ = 0.0;  // the frame now running began then
   FrameResult result_;
-  int unchangedFrames_ = 0;
-  bool redraw_ = true;
-  bool interstitialWasUp_ = false;
 };
 
 }  // namespace twofold

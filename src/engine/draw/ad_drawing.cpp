@@ -88,11 +88,22 @@ void AppendInterstitial(DrawFrame& frame, Emitter& emit, const CanvasLayout& lay
                         static_cast<float>(layout.OutputHeight())};
   emit.Fill(whole, look::kDim);
   const Vec2 card = layout.ToPixels(layout.Place(CanvasSpace::kReferenceSize * 0.5f, Anchor::Middle));
-  emit.Rect(card, {440.0f, 600.0f}, 28.0f, look::kCardFill);
-  emit.Text({card.x, card.y - 232.0f * scale}, "Advertisement", 36.0f, look::kTitle);
-  emit.Rect({card.x, card.y - 20.0f * scale}, {360.0f, 300.0f}, 18.0f, look::kPictureFill);
-  emit.Text({card.x, card.y - 20.0f * scale}, "Your ad here", 30.0f, look::kCaption);
-  const Vec2 close{card.x, card.y + 220.0f * scale};
+  // Upright, or lower and wider on the side canvas, which is 540 units high.
+  struct CardLook {
+    Vec2 size;
+    float titleAbove;
+    Vec2 picture;
+    float pictureAbove;
+    float closeBelow;
+  };
+  const CardLook upright{{440.0f, 600.0f}, 232.0f, {360.0f, 300.0f}, 20.0f, 220.0f};
+  const CardLook side{{560.0f, 460.0f}, 190.0f, {400.0f, 220.0f}, 10.0f, 172.0f};
+  const CardLook& shape = layout.Side() ? side : upright;
+  emit.Rect(card, shape.size, 28.0f, look::kCardFill);
+  emit.Text({card.x, card.y - shape.titleAbove * scale}, "Advertisement", 36.0f, look::kTitle);
+  emit.Rect({card.x, card.y - shape.pictureAbove * scale}, shape.picture, 18.0f, look::kPictureFill);
+  emit.Text({card.x, card.y - shape.pictureAbove * scale}, "Your ad here", 30.0f, look::kCaption);
+  const Vec2 close{card.x, card.y + shape.closeBelow * scale};
   frame.interstitialClose = emit.Rect(close, {220.0f, 76.0f}, 18.0f, look::kCloseFill);
   emit.Text(close, "Close", 30.0f, look::kCloseText);
   frame.interstitial = true;

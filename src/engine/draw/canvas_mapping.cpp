@@ -7,7 +7,12 @@ namespace twofold {
 
 namespace {
 
+// The largest side of a screen, in output pixels: far beyond any real one, and small enough that
+// a float still tells its pixels apart, so the layout's sums stay exact enough to leave a pixel.
+constexpr float kLargestSide = 4194304.0f;
+
 float Finite(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
+float ScreenSide(float pixels) { return std::clamp(Finite(pixels, 0.0f), 0.0f, kLargestSide); }
 float UsableDensity(float density) { return Finite(density, 0.0f) > 0.0f ? density : 1.0f; }
 
 // The two insets across one side of the screen, each at least 0 and together leaving a pixel.
@@ -29,15 +34,15 @@ Screen Screen::FromCssPixels(float cssWidth, float cssHeight, float density, Scr
   Screen screen;
   screen.density = UsableDensity(density);
   const float d = screen.density;
-  screen.width = static_cast<int>(std::lround(std::max(Finite(cssWidth, 0.0f), 0.0f) * d));
-  screen.height = static_cast<int>(std::lround(std::max(Finite(cssHeight, 0.0f), 0.0f) * d));
+  screen.width = static_cast<int>(std::lround(ScreenSide(Finite(cssWidth, 0.0f) * d)));
+  screen.height = static_cast<int>(std::lround(ScreenSide(Finite(cssHeight, 0.0f) * d)));
   screen.insets = {cssInsets.left * d, cssInsets.top * d, cssInsets.right * d, cssInsets.bottom * d};
   return screen;
 }
 
 CanvasLayout::CanvasLayout(const Screen& screen)
-    : outputWidth_(std::max(screen.width, 1)),
-      outputHeight_(std::max(screen.height, 1)),
+    : outputWidth_(static_cast<int>(std::max(ScreenSide(static_cast<float>(screen.width)), 1.0f))),
+      outputHeight_(static_cast<int>(std::max(ScreenSide(static_cast<float>(screen.height)), 1.0f))),
       density_(UsableDensity(screen.density)) {
   ScreenInsets insets = screen.insets;
   const float width = static_cast<float>(outputWidth_);
@@ -45,9 +50,27 @@ CanvasLayout::CanvasLayout(const Screen& screen)
   ClampInsets(&insets.left, &insets.right, width);
   ClampInsets(&insets.top, &insets.bottom, height);
   safe_ = {insets.left, insets.top, width - insets.left - insets.right, height - insets.top - insets.bottom};
+  // Rounding in the insets' shares can still eat the last pixel: keep one, inside the screen.
+  if (!(safe_.w >= 1.0f)) {
+    safe_.w = 1.0f;
+    safe_.x = std::clamp(safe_.x, 0.0f, width - 1.0f);
+  }
+  if (!(safe_.h >= 1.0f)) {
+    safe_.h = 1.0f;
+    safe_.y = std::clamp(safe_.y, 0.0f, height - 1.0f);
+  }
 
   const Vec2 reference = CanvasSpace::kReferenceSize;
-  if (safe_.h * reference.x >= safe_.w * reference.y) {
+  side_ = safe_.h / density_ < CanvasSpace::kSideBelowHeight && safe_.w > safe_.h * CanvasSpace::kSideAboveAspect;
+  if (side_) {
+    const Vec2 sideSize = CanvasSpace::kSideSize;
+    scale_ = safe_.h / sideSize.y;
+    canvasHeight_ = sideSize.y;
+    canvas_.w = sideSize.x * scale_;
+    canvas_.h = safe_.h;
+    canvas_.x = safe_.x + (safe_.w - canvas_.w) * 0.5f;
+    canvas_.y = safe_.y;
+  } else if (safe_.h * reference.x >= safe_.w * reference.y) {
     scale_ = safe_.w / reference.x;
     canvasHeight_ = safe_.h / scale_;
     canvas_ = safe_;
@@ -62,6 +85,7 @@ CanvasLayout::CanvasLayout(const Screen& screen)
 }
 
 float CanvasLayout::Lift(Anchor anchor) const {
+  if (side_) return 0.0f;
   const float extra = canvasHeight_ - CanvasSpace::kReferenceSize.y;
   switch (anchor) {
     case Anchor::Bottom:
@@ -72,6 +96,11 @@ float CanvasLayout::Lift(Anchor anchor) const {
       return extra;
   }
   return 0.0f;
+}
+
+Vec2 CanvasLayout::Shift(Anchor anchor) const {
+  if (side_) return (CanvasSpace::kSideSize - CanvasSpace::kReferenceSize) * 0.5f;
+  return {0.0f, Lift(anchor)};
 }
 
 Vec2 CanvasLayout::ToPixels(Vec2 canvasPoint) const {
@@ -88,7 +117,11 @@ Vec2 CanvasLayout::TouchPosition(Vec2 pixel) const {
 
 WorldMapping::WorldMapping(const WorldView& view, const CanvasLayout& layout)
     : worldCenter_(view.worldCenter), canvasCenter_(layout.Place(view.canvasCenter, Anchor::Middle)) {
-  const Vec2 canvasSize{view.canvasSize.x, view.canvasSize.y + 2.0f * layout.Lift(Anchor::Middle)};
+  Vec2 canvasSize{view.canvasSize.x, view.canvasSize.y + 2.0f * layout.Lift(Anchor::Middle)};
+  if (layout.Side() && view.sideSize.x > 0.0f && view.sideSize.y > 0.0f) {
+    canvasCenter_ = view.sideCenter;
+    canvasSize = view.sideSize;
+  }
   const float sx = view.worldSize.x > 0.0f ? canvasSize.x / view.worldSize.x : 0.0f;
   const float sy = view.worldSize.y > 0.0f ? canvasSize.y / view.worldSize.y : 0.0f;
   scale_ = std::min(sx, sy);

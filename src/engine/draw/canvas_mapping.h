@@ -42,10 +42,12 @@ struct Screen {
   static Screen FromCssPixels(float cssWidth, float cssHeight, float density, ScreenInsets cssInsets = {});
 };
 
-// The canvas on a screen. The insets come off first; what is left is the safe area. The canvas
-// keeps the reference width: on a safe area taller than the reference's aspect it fills the
-// area's width and grows in height to fill it too; on a wider one it is the reference canvas
-// fitted to the area's height and centred, the area beside it left to backdrops.
+// The canvas on a screen. The insets come off first; what is left is the safe area. A safe area
+// lower than 600 CSS pixels and wider than 4:3 gets the side canvas (CanvasSpace::kSideSize)
+// fitted to its height and centred. Otherwise the canvas keeps the reference width: on a safe
+// area taller than the reference's aspect it fills the area's width and grows in height to fill
+// it too; on a wider one it is the reference canvas fitted to the area's height and centred, the
+// area beside it left to backdrops.
 class CanvasLayout {
  public:
   explicit CanvasLayout(const Screen& screen = {});
@@ -56,14 +58,24 @@ class CanvasLayout {
   PixelRect SafeArea() const { return safe_; }
   // Output pixels per canvas unit.
   float Scale() const { return scale_; }
-  // Canvas units from the bottom edge to the top: the reference height, or more.
+  // Canvas units from the bottom edge to the top: the reference height, or more; the side
+  // canvas's height on the side layout.
   float CanvasHeight() const { return canvasHeight_; }
+  // Canvas units across: the reference width, or the side canvas's.
+  float CanvasWidth() const { return side_ ? CanvasSpace::kSideSize.x : CanvasSpace::kReferenceSize.x; }
+  // Whether this is the side layout of a low, wide screen.
+  bool Side() const { return side_; }
   PixelRect CanvasRect() const { return canvas_; }
 
-  // How far above its place on the reference canvas content anchored to `anchor` lies.
+  // How far above its place on the reference canvas content anchored to `anchor` lies (0 on the
+  // side layout, whose canvas never grows).
   float Lift(Anchor anchor) const;
+  // How far content laid out on the reference canvas and anchored to `anchor` moves: up by its
+  // lift, or on the side layout, whatever the anchor, so that the reference canvas's middle lies
+  // on the side canvas's.
+  Vec2 Shift(Anchor anchor) const;
   // A point laid out on the reference canvas, on this canvas.
-  Vec2 Place(Vec2 referencePoint, Anchor anchor) const { return {referencePoint.x, referencePoint.y + Lift(anchor)}; }
+  Vec2 Place(Vec2 referencePoint, Anchor anchor) const { return referencePoint + Shift(anchor); }
   // A canvas point (y up) to output pixels (y down), and back.
   Vec2 ToPixels(Vec2 canvasPoint) const;
   Vec2 ToCanvas(Vec2 pixel) const;
@@ -79,11 +91,12 @@ class CanvasLayout {
   float scale_;
   float canvasHeight_;
   PixelRect canvas_;
+  bool side_ = false;
 };
 
 // World space to canvas units through a WorldView on a laid-out canvas: the world rectangle into
-// the view's canvas rectangle, as large as it fits, keeping its aspect ratio, centred across and
-// kept up and down as the view says.
+// the view's canvas rectangle (its side rectangle on the side layout), as large as it fits,
+// keeping its aspect ratio, centred across and kept up and down as the view says.
 class WorldMapping {
  public:
   WorldMapping(const WorldView& view, const CanvasLayout& layout);

@@ -4,28 +4,34 @@
 #include <cmath>
 
 #include "engine/draw/ad_drawing.h"
+#include "engine/draw/store_notice.h"
 #include "engine/engine.h"
 #include "engine/layout.h"
+#include "engine/store_reporter.h"
 
 namespace twofold {
 
 namespace {
 
-// How units of one space become output pixels. Canvas points are reference-canvas points lifted
-// by the anchor of the part they belong to.
+// How units of one space become output pixels. Canvas points are reference-canvas points moved
+// as the part they belong to moves: lifted by its anchor, or on the side layout to its side place.
 struct SpaceMapping {
   const CanvasLayout* layout;
   const WorldMapping* world;  // null for the canvas
-  float lift = 0.0f;
+  Vec2 shift;
 
-  Vec2 ToPixels(Vec2 point) const {
-    return layout->ToPixels(world ? world->ToCanvas(point) : Vec2{point.x, point.y + lift});
-  }
+  Vec2 ToPixels(Vec2 point) const { return layout->ToPixels(world ? world->ToCanvas(point) : point + shift); }
   float PixelsPerUnit() const { return layout->Scale() * (world ? world->Scale() : 1.0f); }
   SpaceMapping AnchoredBy(const SceneObject& object) const {
-    const CanvasAnchor* anchor = world ? nullptr : object.Get<CanvasAnchor>();
+    if (world != nullptr) return *this;
+    if (layout->Side()) {
+      const SidePlace* place = object.Get<SidePlace>();
+      if (place == nullptr) return *this;
+      return {layout, nullptr, place->center - object.WorldPosition().XY()};
+    }
+    const CanvasAnchor* anchor = object.Get<CanvasAnchor>();
     if (anchor == nullptr) return *this;
-    return {layout, nullptr, layout->Lift(anchor->anchor)};
+    return {layout, nullptr, layout->Shift(anchor->anchor)};
   }
 };
 
@@ -213,20 +219,22 @@ DrawFrame BuildDrawFrame(Engine& engine, const Screen& screen, AdOverlay* overla
   if (view != nullptr) {
     frame.clearColor = view->clearColor;
     const WorldMapping world(*view, layout);
-    const SpaceMapping space{&layout, &world};
+    const SpaceMapping space{&layout, &world, {}};
     for (int i = 0; i < engine.RootCount(); ++i) {
       SceneObject& root = *engine.Root(i);
       if (root.Get<CanvasSpace>() == nullptr) builder.Visit(root, space, {});
     }
     builder.Flush(/*sortByDepth=*/true);
   }
-  const SpaceMapping canvas{&layout, nullptr, layout.Lift(Anchor::Middle)};
+  const SpaceMapping canvas{&layout, nullptr, layout.Shift(Anchor::Middle)};
   for (int i = 0; i < engine.RootCount(); ++i) {
     SceneObject& root = *engine.Root(i);
     if (root.Get<CanvasSpace>() != nullptr) builder.Visit(root, canvas, {});
   }
   builder.Flush(/*sortByDepth=*/false);
 
+  // Under the ads: an interstitial covers it as it covers the game.
+  AppendStoreNotice(frame, TroubleNotice(engine.Prefs().Trouble()), layout);
   if (overlay != nullptr) AppendAdOverlay(frame, *overlay, layout);
   return frame;
 }

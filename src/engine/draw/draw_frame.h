@@ -65,7 +65,8 @@ inline constexpr Color kDefaultClearColor{250, 248, 239};
 
 // World space first, through the first shown WorldView, back to front by world z (greater z lies
 // farther back; equal z keeps scene order); then every CanvasSpace root in scene order, each part
-// placed by its anchor; then the ads of `overlay` when given. Among siblings, those marked
+// placed by its anchor (by its SidePlace on the side layout); then the store's notice while bests
+// cannot be kept (store_notice.h); then the ads of `overlay` when given. Among siblings, those marked
 // RaiseWhenShown come after the others, in the order they were last shown. Hidden objects and their
 // subtrees are skipped, and so are subtrees whose Opacity is 0; a smaller Opacity fades what lies
 // under it. A rectangle without rounding that covers the whole reference canvas is a backdrop and

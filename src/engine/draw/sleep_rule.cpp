@@ -4,6 +4,10 @@
 
 namespace twofold {
 
+double HeldWriteRetrySeconds(double secondsHeld) {
+  return secondsHeld < kHeldWriteQuickSeconds ? kHeldWriteRetrySeconds : kHeldWriteSlowRetrySeconds;
+}
+
 SleepDecision DecideSleep(const LoopQuiet& quiet) {
   SleepDecision awake{false, 0};
   if (!quiet.sleepAllowed || quiet.taskWaiting || quiet.inputPending || quiet.sceneLoadPending ||
@@ -11,7 +15,10 @@ SleepDecision DecideSleep(const LoopQuiet& quiet) {
     return awake;
   }
   std::optional<double> due = quiet.secondsUntilDue;
-  if (quiet.storeWriteHeld) due = std::fmin(due.value_or(kHeldWriteRetrySeconds), kHeldWriteRetrySeconds);
+  if (quiet.storeWriteHeld) {
+    const double retry = HeldWriteRetrySeconds(quiet.secondsHeld);
+    due = std::fmin(due.value_or(retry), retry);
+  }
   if (!due) return SleepDecision{true, -1};
   // Rounded up: waking a millisecond early would only run a frame that still sees nothing due.
   const double ms = std::ceil(*due * 1000.0);

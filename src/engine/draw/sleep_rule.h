@@ -19,6 +19,8 @@ struct LoopQuiet {
   int unchangedFrames = 0;
   // A store write that another program kept out waits for its retry, which a frame makes.
   bool storeWriteHeld = false;
+  // Seconds since the writes began to be held, or since the last write or the page was shown.
+  double secondsHeld = 0.0;
   // Seconds until something changes the picture by itself (a banner load finishing); may be
   // zero or negative when it is already due. Empty when nothing is due.
   std::optional<double> secondsUntilDue;
@@ -35,8 +37,15 @@ struct SleepDecision {
 inline constexpr int kUnchangedFramesBeforeSleep = 2;
 
 // How often an idle loop wakes to retry a held store write: cheap, and soon enough that quitting
-// rarely finds a write still held.
+// rarely finds a write still held. A store still refusing after kHeldWriteQuickSeconds (full
+// storage, not another program) is tried only every kHeldWriteSlowRetrySeconds, so it does not
+// keep a phone awake.
 inline constexpr double kHeldWriteRetrySeconds = 0.25;
+inline constexpr double kHeldWriteQuickSeconds = 10.0;
+inline constexpr double kHeldWriteSlowRetrySeconds = 10.0;
+
+// The wait before the next retry of writes held for `secondsHeld`.
+double HeldWriteRetrySeconds(double secondsHeld);
 
 // The loop may block only when no frame could differ from the last one until an event or the
 // next due time comes; it then wakes at that due time at the latest.

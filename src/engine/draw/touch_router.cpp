@@ -11,6 +11,7 @@ Vec2 EnginePosition(Vec2 pixel, const DrawFrame& shown) { return shown.layout.To
 
 void TouchRouter::Down(FingerId id, Vec2 pixel, const DrawFrame& shown, const AdOverlay& overlay) {
   if (first_) {
+    if (static_cast<int>(others_.size()) + 1 >= kMostFingers) return;
     others_.insert(id);
     touches_.SetOtherFingers(static_cast<int>(others_.size()));
     return;

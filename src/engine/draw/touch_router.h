@@ -21,10 +21,15 @@ struct FingerId {
 // Follows the first finger down into the touch tracker (later fingers only count), and while an
 // interstitial covers the screen sends taps to its close button instead of the game. Taps, and
 // whether a held finger is still over its button, are judged against the frame on screen, and what
-// the game is told of a touch follows that frame's layout. Positions are output pixels, y down, as
+// the game is told of a touch follows that frame's layout. Fingers beyond the first kMostFingers
+// down at once are ignored. Positions are output pixels, y down, as
 // backends get them.
 class TouchRouter {
  public:
+  // Fingers beyond these are ignored: no screen tells more apart, and a flood of pointers held
+  // down must not grow what the router keeps.
+  static constexpr int kMostFingers = 10;
+
   void Down(FingerId id, Vec2 pixel, const DrawFrame& shown, const AdOverlay& overlay);
   void Move(FingerId id, Vec2 pixel, const DrawFrame& shown, const AdOverlay& overlay);
   // True when the release closed the interstitial, so the picture must be drawn again.

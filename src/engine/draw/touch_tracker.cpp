@@ -3,6 +3,28 @@
 #include "engine/engine.h"
 
 namespace twofold {
+namespace {
+
+bool Ends(TouchPhase phase) { return phase == TouchPhase::Ended || phase == TouchPhase::Cancelled; }
+
+}  // namespace
+
+void TouchTracker::DropOldWholeTouches() {
+  // A whole touch runs from a Began to its end; what comes before the first Began is the rest of
+  // a touch a frame has already begun, and stays.
+  int whole = 0;
+  for (const Entry& entry : queue_) whole += Ends(entry.phase) ? 1 : 0;
+  const bool tailFirst = !queue_.empty() && queue_.front().phase != TouchPhase::Began;
+  if (tailFirst) --whole;
+  while (whole > kMostWholeTouches) {
+    auto begin = queue_.begin();
+    while (begin->phase != TouchPhase::Began) ++begin;
+    auto end = begin;
+    while (!Ends(end->phase)) ++end;
+    queue_.erase(begin, end + 1);
+    --whole;
+  }
+}
 
 void TouchTracker::Down(Vec2 position, Ref<Button> target) {
   if (down_) return;
@@ -35,6 +57,7 @@ void TouchTracker::Up(Vec2 position, Ref<Button> target) {
     if (target == owner_) press_ = owner_;
   } else {
     queue_.push_back({TouchPhase::Ended, position});
+    DropOldWholeTouches();
   }
   owner_ = {};
   over_ = false;
@@ -43,7 +66,10 @@ void TouchTracker::Up(Vec2 position, Ref<Button> target) {
 void TouchTracker::Cancel() {
   if (!down_) return;
   down_ = false;
-  if (!owner_) queue_.push_back({TouchPhase::Cancelled, current_});
+  if (!owner_) {
+    queue_.push_back({TouchPhase::Cancelled, current_});
+    DropOldWholeTouches();
+  }
   owner_ = {};
   over_ = false;
 }

@@ -14,7 +14,10 @@ class Engine;
 // cancelled phase gets a frame of its own, in order, however many of them arrive between two
 // frames: a press and release inside one frame give a began frame and then an ended frame.
 // Movements between them fold into one moved frame. Positions are as the game gets them: screen
-// pixels, y up (CanvasLayout::TouchPosition).
+// pixels, y up (CanvasLayout::TouchPosition). Touches that come faster than a phase a frame are
+// kept to the latest kMostWholeTouches whole ones (the oldest whole touch goes first; a touch
+// already begun in a frame always keeps its end), so a flood never grows the queue nor keeps the
+// game awake long after.
 //
 // A touch that begins on a button belongs to that button for its whole life: the game sees no
 // touch at all (a shaky tap must not also be a swipe), and the button is pressed only if the
@@ -22,6 +25,8 @@ class Engine;
 // button, and presses nothing.
 class TouchTracker {
  public:
+  static constexpr int kMostWholeTouches = 4;
+
   struct Frame {
     InputSnapshot input;
     // The button tapped: the finger went down and up on it. Given to the first frame after the
@@ -51,6 +56,9 @@ class TouchTracker {
     TouchPhase phase;
     Vec2 position;
   };
+
+  // After a touch ended in the queue: the oldest whole touches go while there are too many.
+  void DropOldWholeTouches();
 
   std::deque<Entry> queue_;
   bool down_ = false;

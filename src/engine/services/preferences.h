@@ -6,6 +6,10 @@
 
 namespace twofold {
 
+// What the player is told while the store cannot keep a best (the on-screen notice); None while
+// every write lands.
+enum class StoreTrouble { None, Full, Blocked, Unreadable, NotSaved };
+
 // Lasting key/value store of 32-bit integers. Every call goes to the backing store: two running
 // games never lose each other's writes. No call waits for another program.
 class Preferences {
@@ -27,6 +31,10 @@ class Preferences {
   virtual bool HasHeldWrites() const { return false; }
   // One cheap attempt at the held writes; the engine makes it at the start of every frame.
   virtual void RetryHeldWrites() {}
+  // The writes asked for so far, counted, so the loop tells a new write from the retries of held ones.
+  virtual uint64_t WritesAsked() const { return 0; }
+  // Why bests cannot be kept now, for the engine's notice; the game never needs it.
+  virtual StoreTrouble Trouble() const { return StoreTrouble::None; }
 };
 
 }  // namespace twofold

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "backends/headless/headless_platform.h"
-#include "backends/headless/memory_preferences.h"
+#include "engine/memory_store.h"
 
 namespace twofold {
 namespace {

@@ -164,16 +164,6 @@ TEST_F(EventRouterTest, WhileAnInterstitialIsUpOnlyItsCloseButtonAndEscapeAct) {
   EXPECT_EQ(overlay.closes, 2);
 }
 
-TEST_F(EventRouterTest, AnInterstitialOpeningMidTouchCancelsIt) {
-  Finger(SDL_FINGERDOWN, {270.0f, 480.0f});
-  RunFrames(1);
-  overlay.interstitial = true;
-  Refresh();
-  router.InterstitialOpened();
-  Finger(SDL_FINGERUP, {270.0f, 300.0f});
-  EXPECT_EQ(RunFrames(2), (std::vector<TouchPhase>{TouchPhase::Cancelled}));
-}
-
 TEST_F(EventRouterTest, WindowChangesAskForARedrawAndClosingQuits) {
   EXPECT_TRUE(router.TakeRedraw()) << "the first frame is always drawn";
   EXPECT_FALSE(router.TakeRedraw());

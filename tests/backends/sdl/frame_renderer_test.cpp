@@ -12,6 +12,7 @@
 #include "backends/sdl/desktop_window.h"
 #include "backends/sdl/font_finder.h"
 #include "backends/sdl/screenshot.h"
+#include "engine/draw/damage.h"
 
 namespace twofold {
 namespace {
@@ -192,7 +193,8 @@ TEST_F(FrameRendererTest, DrawingOnlyWhatChangedGivesThePicturesOfAFullDraw) {
                              board(40, "4", Color{238, 232, 216})};
   renderer->Draw(steps[0]);
   for (size_t i = 1; i < std::size(steps); ++i) {
-    renderer->Draw(steps[i], &steps[i - 1]);
+    renderer->Draw(steps[i], FindDamage(steps[i - 1], steps[i],
+                                        [this](const DrawCommand& command) { return renderer->Reach(command); }));
     std::vector<uint8_t> incremental(540 * 960 * 3);
     ASSERT_EQ(SDL_RenderReadPixels(window->Renderer(), nullptr, SDL_PIXELFORMAT_RGB24, incremental.data(), 540 * 3), 0);
     frame = steps[i];

@@ -88,14 +88,15 @@ TEST_P(NotAFileTest, GetsOneMessageIsLeftAsItIsAndTheGamePlaysWithoutSaving) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Nodes, NotAFileTest,
-                         ::testing::Values(NodeCase{"Fifo", "", MakeFifo, fs::file_type::fifo, "a FIFO"},
-                                           NodeCase{"Device", "", MakeDevice, fs::file_type::character, "a device"},
-                                           NodeCase{"Folder", "", MakeFolder, fs::file_type::directory, "a folder"},
-                                           NodeCase{"FifoAsTheLog", "-wal", MakeFifo, fs::file_type::fifo, "a FIFO"},
-                                           NodeCase{"DeviceAsTheJournal", "-journal", MakeDevice,
-                                                    fs::file_type::character, "a device"}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Nodes, NotAFileTest,
+    ::testing::Values(NodeCase{"Fifo", "", MakeFifo, fs::file_type::fifo, "it is not a regular file"},
+                      NodeCase{"Device", "", MakeDevice, fs::file_type::character, "a device"},
+                      NodeCase{"Folder", "", MakeFolder, fs::file_type::directory, "a folder"},
+                      NodeCase{"FifoAsTheLog", "-wal", MakeFifo, fs::file_type::fifo,
+                               "beside it is not a regular file"},
+                      NodeCase{"DeviceAsTheJournal", "-journal", MakeDevice, fs::file_type::character, "a device"}),
+    CaseName());
 
 }  // namespace
 }  // namespace twofold::prefs_test

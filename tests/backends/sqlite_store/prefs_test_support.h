@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/sqlite_store/message_sink.h"
+#include "backends/store_files/message_sink.h"
 #include "engine/services/preferences.h"
 
 namespace twofold::prefs_test {
@@ -41,7 +41,7 @@ std::string RawQuery(const std::string& path, const std::string& sql);
 
 class PrefsTest : public ::testing::Test {
  protected:
-  MessageSink Sink() {
+  StoreSink Sink() {
     return [this](std::string_view message) { messages_.emplace_back(message); };
   }
   std::unique_ptr<Preferences> Open(const std::string& path);

@@ -78,8 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RaiseCase{"Higher", "500", 496, "integer:500"}, RaiseCase{"Equal", "500", 500, "integer:500"},
                       RaiseCase{"Negative", "-4", 0, "integer:0"},
                       RaiseCase{"BeyondInt32", "1099511627776", 7, "integer:7"},
-                      RaiseCase{"Fraction", "2.5", 2, "integer:2"}, RaiseCase{"Text", "'abc'", 7, "integer:7"},
-                      RaiseCase{"Blob", "x'00ff'", 7, "integer:7"}, RaiseCase{"Null", "NULL", 7, "integer:7"}),
+                      RaiseCase{"Fraction", "2.5", 2, "real:2.5"}, RaiseCase{"FractionBeaten", "2.5", 3, "integer:3"},
+                      RaiseCase{"FractionBeyondInt32", "2147483648.5", 7, "integer:7"},
+                      RaiseCase{"SpelledText", "'2048.5 '", 2000, "real:2048.5"},
+                      RaiseCase{"Text", "'abc'", 7, "integer:7"}, RaiseCase{"Blob", "x'00ff'", 7, "integer:7"},
+                      RaiseCase{"Null", "NULL", 7, "integer:7"}),
     CaseName());
 
 struct KeyCase {
@@ -143,13 +146,28 @@ TEST_P(BadValueTest, ReadsAsMissingWithOneMessageNamingTheKey) {
   EXPECT_THAT(messages_[0], HasSubstr("\"HighScore4x4\""));
 }
 
-INSTANTIATE_TEST_SUITE_P(Stored, BadValueTest,
-                         ::testing::Values(BadValueCase{"JustAboveInt32", "2147483648"},
-                                           BadValueCase{"JustBelowInt32", "-2147483649"},
-                                           BadValueCase{"Huge", "1099511627776"}, BadValueCase{"Fraction", "1.5"},
-                                           BadValueCase{"Text", "'12abc'"}, BadValueCase{"Blob", "x'00ff'"},
-                                           BadValueCase{"Null", "NULL"}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Stored, BadValueTest,
+    ::testing::Values(BadValueCase{"JustAboveInt32", "2147483648"}, BadValueCase{"JustBelowInt32", "-2147483649"},
+                      BadValueCase{"Huge", "1099511627776"}, BadValueCase{"FractionBeyondInt32", "2147483648.5"},
+                      BadValueCase{"Text", "'12abc'"}, BadValueCase{"Blob", "x'00ff'"}, BadValueCase{"Null", "NULL"}),
+    CaseName());
+
+// A stored fraction inside 32 bits is a best rounded down, kept against a lower raise. The column's
+// integer type already turns the usual spellings of a whole number into that number.
+TEST_F(StoreTest, AFractionOrAnotherSpellingReadsAsItsFloor) {
+  const struct {
+    const char* literal;
+    int32_t floor;
+  } cases[] = {{"1.5", 1},         {"-1.5", -2},      {"2147483647.5", 2147483647}, {"' 2048'", 2048},
+               {"'2048.0'", 2048}, {"'+2048'", 2048}, {"'2.048e3'", 2048},          {"2048.0", 2048}};
+  for (const auto& c : cases) {
+    auto prefs = Open(path_);
+    RawExec(path_, std::string("INSERT OR REPLACE INTO prefs VALUES('HighScore4x4', ") + c.literal + ")");
+    EXPECT_EQ(prefs->GetInt("HighScore4x4"), c.floor) << c.literal;
+  }
+  EXPECT_THAT(messages_, ::testing::IsEmpty());
+}
 
 // Another program moving or deleting the file: SQLite in WAL mode would go on "saving" into the
 // unlinked file and lose it all at exit.
@@ -222,7 +240,7 @@ TEST_F(StoreTest, TableDroppedByAnotherProgramNeverReadsAsAMissingKey) {
   ASSERT_TRUE(prefs->SetInt("HighScore4x4", 2048));
   RawExec(path_, "DROP TABLE prefs");
   EXPECT_TRUE(prefs->HasKey("HighScore4x4"));
-  EXPECT_EQ(prefs->GetInt("HighScore4x4"), std::nullopt);
+  EXPECT_EQ(prefs->GetInt("HighScore4x4"), 2048) << "what this run saw stays the floor";
   EXPECT_FALSE(prefs->SetInt("HighScore4x4", 0));
   ASSERT_EQ(messages_.size(), 2u);
   EXPECT_THAT(messages_[0], HasSubstr("Could not read \"HighScore4x4\""));

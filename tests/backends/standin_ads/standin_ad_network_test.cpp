@@ -165,16 +165,18 @@ TEST_P(BannerHeightTest, ScalesAsTheCanvasIsScaled) {
   EXPECT_EQ(network.BannerHeightPixels(CanvasLayout(GetParam().screen)), GetParam().expected);
 }
 
-// The canvas is 540 wide and at least 960 high, and the banner strip 60 of its units: the strip
-// follows whichever side limits the canvas, inside the safe area.
+// The canvas is 540 wide and at least 960 high, or on a low, wide screen the side canvas 540 high,
+// and the banner strip 60 of its units: the strip follows whichever side limits the canvas,
+// inside the safe area.
 INSTANTIATE_TEST_SUITE_P(
     Screens, BannerHeightTest,
     ::testing::Values(BannerHeightCase{"Reference", {540, 960, 1.0f, {}}, 60},
                       BannerHeightCase{"DoubleDensity", {1080, 1920, 2.0f, {}}, 120},
-                      BannerHeightCase{"WideWindowLimitedByHeight", {2000, 480, 1.0f, {}}, 30},
+                      BannerHeightCase{"WideWindowLimitedByHeight", {2000, 700, 1.0f, {}}, 44},
+                      BannerHeightCase{"LowWideWindowOnItsSide", {2000, 480, 1.0f, {}}, 53},
                       BannerHeightCase{"TallWindowLimitedByWidth", {270, 2000, 1.0f, {}}, 30},
                       BannerHeightCase{"PhoneAtDensity3", {1170, 2532, 3.0f, {}}, 130},
-                      BannerHeightCase{"LandscapeAboveTheHomeIndicator", {2532, 1170, 3.0f, {141, 0, 141, 63}}, 69},
+                      BannerHeightCase{"LandscapeAboveTheHomeIndicator", {2532, 1170, 3.0f, {141, 0, 141, 63}}, 123},
                       BannerHeightCase{"EmptyScreen", {0, 960, 1.0f, {}}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 

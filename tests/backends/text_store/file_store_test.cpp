@@ -69,12 +69,12 @@ TEST_F(FileStoreTest, AWriteKeepsTheOtherLinesAsTheyWere) {
 }
 
 TEST_F(FileStoreTest, AWriteLeavesNoTemporaryFileBehindAndIgnoresOneAKilledRunLeft) {
-  WriteBytes(path + ".new", "HighScore3x3 999\n");
+  WriteBytes(path + ".new-0123456789abcdef", "HighScore3x3 999\n");
   auto prefs = Open();
   EXPECT_EQ(prefs->GetInt("HighScore3x3"), std::nullopt);
   ASSERT_TRUE(prefs->SetInt("HighScore3x3", 4));
   EXPECT_EQ(ReadBytes(path), "HighScore3x3 4\n");
-  EXPECT_FALSE(Exists(path + ".new"));
+  EXPECT_EQ(ReadBytes(path + ".new-0123456789abcdef"), "HighScore3x3 999\n") << "another run's, maybe still at work";
 }
 
 TEST_F(FileStoreTest, AKeyThatCannotBeALineIsRefusedOnceAndNothingIsWritten) {
@@ -82,7 +82,7 @@ TEST_F(FileStoreTest, AKeyThatCannotBeALineIsRefusedOnceAndNothingIsWritten) {
   EXPECT_FALSE(prefs->SetInt("High Score", 1));
   EXPECT_FALSE(prefs->RaiseInt("High\nScore", 1));
   EXPECT_FALSE(prefs->HasKey("High Score"));
-  EXPECT_EQ(ReadBytes(path), "");
+  EXPECT_FALSE(Exists(path));
   ASSERT_THAT(messages, SizeIs(1));
   EXPECT_THAT(messages[0], HasSubstr("Could not save \"High Score\""));
   ASSERT_TRUE(prefs->SetInt("Sound", 1));
@@ -120,10 +120,17 @@ const ValueCase kValues[] = {
     {"OneAboveLargest", "2147483648", std::nullopt},
     {"OneBelowSmallest", "-2147483649", std::nullopt},
     {"Beyond64Bits", "99999999999999999999", std::nullopt},
-    {"Fraction", "12.5", std::nullopt},
+    {"Fraction", "12.5", 12},
+    {"NegativeFraction", "-12.5", -13},
+    {"Exponent", "2.048e3", 2048},
+    {"SpacesAround", " 2048  ", 2048},
+    {"Point", "2048.0", 2048},
+    {"LargestFraction", "2147483647.9", 2147483647},
+    {"Infinity", "Infinity", std::nullopt},
+    {"NaN", "NaN", std::nullopt},
     {"Text", "twelve", std::nullopt},
     {"Empty", "", std::nullopt},
-    {"PlusSign", "+12", std::nullopt},
+    {"PlusSign", "+12", 12},
     {"Hex", "0x10", std::nullopt},
     {"TrailingText", "12 points", std::nullopt},
 };
@@ -155,8 +162,10 @@ const RaiseCase kRaises[] = {
     {"Equal", "512", 512, "512"},
     {"Higher", "512", 1024, "1024"},
     {"Negative", "-4", 0, "0"},
-    {"BeyondInt32", "5000000000", 2147483647, "5000000000"},
-    {"Beyond64Bits", "99999999999999999999", 2147483647, "99999999999999999999"},
+    {"BeyondInt32", "5000000000", 2147483647, "2147483647"},
+    {"Beyond64Bits", "99999999999999999999", 2147483647, "2147483647"},
+    {"OtherSpellingKept", "2.048e3", 2000, "2.048e3"},
+    {"OtherSpellingBeaten", "2048.0", 2049, "2049"},
     {"NegativeBeyond64Bits", "-99999999999999999999", -2147483647, "-2147483647"},
     {"Text", "twelve", 4, "4"},
     {"Empty", "", 4, "4"},
@@ -173,7 +182,7 @@ TEST_F(FileStoreSpoiledTest, AFileThatStopsBeingAStoreReadsAsMissingAndIsNeverWr
   const std::string spoiled = std::string("SQLite format 3\0", 16) + "HighScore4x4 2048\n";
   WriteBytes(path, spoiled);
 
-  EXPECT_EQ(prefs->GetInt("HighScore4x4"), std::nullopt);
+  EXPECT_EQ(prefs->GetInt("HighScore4x4"), 2048) << "what this run saw stays the floor";
   EXPECT_TRUE(prefs->HasKey("HighScore4x4")) << "a key it could not look for might be there";
   EXPECT_FALSE(prefs->SetInt("HighScore4x4", 4));
   EXPECT_FALSE(prefs->RaiseInt("HighScore4x4", 4096));
@@ -184,7 +193,7 @@ TEST_F(FileStoreSpoiledTest, AFileThatStopsBeingAStoreReadsAsMissingAndIsNeverWr
   EXPECT_THAT(messages[1], HasSubstr("Could not save \"HighScore4x4\""));
 
   WriteBytes(path, "HighScore4x4 2048\n");
-  EXPECT_EQ(prefs->GetInt("HighScore4x4"), 2048);
+  EXPECT_EQ(prefs->GetInt("HighScore4x4"), 4096) << "the floor of the raise that could not land";
   ASSERT_TRUE(prefs->RaiseInt("HighScore4x4", 4096));
   EXPECT_EQ(prefs->GetInt("HighScore4x4"), 4096);
   EXPECT_THAT(messages, SizeIs(2));
@@ -195,8 +204,8 @@ TEST_F(FileStoreSpoiledTest, AStoreWhosePathBecameAFolderFailsWithOneMessageEach
   ASSERT_TRUE(prefs->SetInt("Sound", 1));
   ASSERT_EQ(std::remove(path.c_str()), 0);
   ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
-  EXPECT_EQ(prefs->GetInt("Sound"), std::nullopt);
-  EXPECT_EQ(prefs->GetInt("Sound"), std::nullopt);
+  EXPECT_EQ(prefs->GetInt("Sound"), 1) << "what this run saw stays the floor";
+  EXPECT_EQ(prefs->GetInt("Sound"), 1);
   EXPECT_FALSE(prefs->SetInt("Sound", 0));
   EXPECT_FALSE(prefs->SetInt("Sound", 0));
   EXPECT_THAT(messages, ElementsAre(HasSubstr("Could not read \"Sound\""), HasSubstr("Could not save \"Sound\"")));

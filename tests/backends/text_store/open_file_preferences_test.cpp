@@ -38,10 +38,11 @@ TEST_F(FileStoreOpenTest, MemoryPathsLastForThisRunOnly) {
   EXPECT_THAT(messages, IsEmpty());
 }
 
-TEST_F(FileStoreOpenTest, ANewStoreIsCreatedAtOnceWithItsMissingFolders) {
+TEST_F(FileStoreOpenTest, ANewStoreIsCreatedByItsFirstWriteWithItsMissingFolders) {
   const std::string path = folder.File("a/b/prefs.txt");
   auto prefs = Open(path);
-  EXPECT_EQ(ReadBytes(path), "");
+  EXPECT_TRUE(Exists(folder.File("a/b")));
+  EXPECT_FALSE(Exists(path)) << "opening writes nothing";
   ASSERT_TRUE(prefs->SetInt("HighScore6x6", 2));
   EXPECT_EQ(Open(path)->GetInt("HighScore6x6"), 2);
   EXPECT_THAT(messages, IsEmpty());

@@ -23,8 +23,10 @@ using ::testing::SizeIs;
 class BrowserStoreTest : public ::testing::Test {
  protected:
   std::unique_ptr<HeldWritePreferences> Open() {
-    return std::make_unique<HeldWritePreferences>(std::make_unique<BrowserStore>(page),
-                                                  [this](std::string_view message) { said.emplace_back(message); });
+    return std::make_unique<HeldWritePreferences>(
+        std::make_unique<BrowserStore>(
+            page, [this](std::string_view message) { page.Log(Page::LogLevel::Warning, message); }),
+        [this](std::string_view message) { said.emplace_back(message); });
   }
   FakePage page;
   std::vector<std::string> said;
@@ -63,10 +65,38 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredText{"TooLarge", "2147483648", std::nullopt},
                       StoredText{"FarTooLarge", "99999999999999999999", std::nullopt},
                       StoredText{"Empty", "", std::nullopt}, StoredText{"Words", "lots", std::nullopt},
-                      StoredText{"Fraction", "12.5", std::nullopt}, StoredText{"PlusSign", "+12", std::nullopt},
-                      StoredText{"LeadingSpace", " 12", std::nullopt}, StoredText{"TrailingSpace", "12 ", std::nullopt},
-                      StoredText{"Hexadecimal", "0x10", std::nullopt}, StoredText{"Exponent", "1e3", std::nullopt}),
+                      StoredText{"Fraction", "12.5", 12}, StoredText{"PlusSign", "+12", 12},
+                      StoredText{"LeadingSpace", " 12", 12}, StoredText{"TrailingSpace", "12 ", 12},
+                      StoredText{"Newline", "2048\n", 2048}, StoredText{"Point", "2048.0", 2048},
+                      StoredText{"Exponent", "2.048e3", 2048}, StoredText{"Hexadecimal", "0x10", std::nullopt},
+                      StoredText{"Infinity", "Infinity", std::nullopt}, StoredText{"NaN", "NaN", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A best in another spelling is the floor the next best must beat, and is rewritten plainly then.
+TEST_F(BrowserStoreTest, ABestInAnotherSpellingIsKeptAgainstASmallerScore) {
+  for (const char* spelling : {"2048.0", " 2048", "2048\n", "+2048", "2.048e3"}) {
+    page.stored["HighScore4x4"] = spelling;
+    auto prefs = Open();
+    EXPECT_EQ(prefs->GetInt("HighScore4x4"), 2048) << spelling;
+    EXPECT_TRUE(prefs->RaiseInt("HighScore4x4", 12));
+    EXPECT_EQ(page.stored["HighScore4x4"], spelling);
+    EXPECT_TRUE(prefs->RaiseInt("HighScore4x4", 2052));
+    EXPECT_EQ(page.stored["HighScore4x4"], "2052");
+  }
+  EXPECT_THAT(page.warnings, IsEmpty());
+}
+
+// The board reads the best before it raises it: a new best costs that one read and one write.
+TEST_F(BrowserStoreTest, ANewBestReadsTheStorageOnceAndWritesItOnce) {
+  page.stored["HighScore4x4"] = "100";
+  auto prefs = Open();
+  page.reads = 0;
+  ASSERT_EQ(prefs->GetInt("HighScore4x4"), 100);
+  ASSERT_TRUE(prefs->RaiseInt("HighScore4x4", 120));
+  EXPECT_EQ(page.reads, 1);
+  EXPECT_EQ(page.writes, 1);
+  EXPECT_EQ(page.stored["HighScore4x4"], "120");
+}
 
 TEST_F(BrowserStoreTest, ARaiseNeverLowersAStoredBestAndWritesDecimalText) {
   page.stored["HighScore3x3"] = "500";
@@ -111,17 +141,6 @@ TEST_F(BrowserStoreTest, AStorageThatCannotBeReadKeepsBestsReachedWhileThePageIs
   EXPECT_EQ(prefs->GetInt("HighScore4x4"), 64);
   EXPECT_EQ(prefs->GetInt("HighScore4x4"), 64);
   EXPECT_THAT(page.warnings, SizeIs(2)) << "once that reads fail, once that writes do";
-}
-
-TEST_F(BrowserStoreTest, RemembersTheHighestValueItRaisedPerKey) {
-  BrowserStore store(page);
-  page.stored["HighScore4x4"] = "900";
-  EXPECT_EQ(store.TryWrite(WriteKind::Raise, "HighScore4x4", 400, 0), WriteOutcome::Landed);
-  EXPECT_EQ(store.TryWrite(WriteKind::Raise, "HighScore4x4", 120, 0), WriteOutcome::Landed);
-  EXPECT_EQ(store.TryWrite(WriteKind::Raise, "HighScore3x3", 8, 0), WriteOutcome::Landed);
-  EXPECT_EQ(store.TryWrite(WriteKind::Set, "Sound", 1, 0), WriteOutcome::Landed);
-  EXPECT_THAT(store.Raised(), ElementsAre(std::pair<const std::string, int32_t>("HighScore3x3", 8),
-                                          std::pair<const std::string, int32_t>("HighScore4x4", 400)));
 }
 
 }  // namespace

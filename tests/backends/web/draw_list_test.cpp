@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/draw/damage.h"
+
 namespace twofold {
 namespace {
 
@@ -74,7 +76,7 @@ TEST(DrawListTest, AnUnknownPictureIsDrawnWholeWithEveryTextOnce) {
   const DrawFrame frame = Frame(
       {Rect({10, 10, 100, 100}, kBoard, 8.0f), Text(60, 60, "128"), Text(200, 60, "128"), Text(300, 60, "Best", 16)});
   DrawListWriter writer;
-  EXPECT_EQ(writer.Write(frame, nullptr), PictureChange::Everything);
+  EXPECT_EQ(writer.Write(frame, Damage{}), PictureChange::Everything);
   const ReadList list = Read(writer.Words());
   EXPECT_EQ(list.area, (PixelRect{0, 0, 390, 844}));
   EXPECT_TRUE(list.clearFirst);
@@ -93,7 +95,7 @@ TEST(DrawListTest, AMovedTileRedrawsOnlyAroundItsOldAndNewPlaceWithWhatReachesTh
   const DrawFrame before = Frame({board, Rect({20, 220, 60, 60}, kTile, 6.0f), Text(50, 250, "2"), farTile});
   const DrawFrame after = Frame({board, Rect({100, 220, 60, 60}, kTile, 6.0f), Text(130, 250, "2"), farTile});
   DrawListWriter writer;
-  ASSERT_EQ(writer.Write(after, &before), PictureChange::Area);
+  ASSERT_EQ(writer.Write(after, FindDamage(before, after, CommandReach)), PictureChange::Area);
   const ReadList list = Read(writer.Words());
   // Both places with the texts' room, and a pixel to spare on every side.
   EXPECT_LE(list.area.x, 19.0f);
@@ -111,14 +113,14 @@ TEST(DrawListTest, AMovedTileRedrawsOnlyAroundItsOldAndNewPlaceWithWhatReachesTh
 TEST(DrawListTest, ThePictureOnThePageLeavesNothingToDraw) {
   const DrawFrame frame = Frame({Rect({0, 0, 50, 50}, kTile), Text(25, 25, "4")});
   DrawListWriter writer;
-  EXPECT_EQ(writer.Write(frame, &frame), PictureChange::None);
+  EXPECT_EQ(writer.Write(frame, FindDamage(frame, frame, CommandReach)), PictureChange::None);
   EXPECT_EQ(Read(writer.Words()).commands.size(), 0u);
 }
 
 TEST(DrawListTest, ACommandUnderAnOpaqueRectangleIsLeftOut) {
   const DrawFrame frame = Frame({Rect({10, 10, 40, 40}, kTile), Rect({0, 0, 100, 100}, kBoard)});
   DrawListWriter writer;
-  writer.Write(frame, nullptr);
+  writer.Write(frame, Damage{});
   const ReadList list = Read(writer.Words());
   ASSERT_EQ(list.commands.size(), 1u);
   EXPECT_EQ(list.commands[0].rect, (PixelRect{0, 0, 100, 100}));
@@ -129,7 +131,7 @@ TEST(DrawListTest, AnOutputOfAnotherSizeIsDrawnWhole) {
   DrawFrame after = before;
   after.outputHeight = 900;
   DrawListWriter writer;
-  EXPECT_EQ(writer.Write(after, &before), PictureChange::Everything);
+  EXPECT_EQ(writer.Write(after, FindDamage(before, after, CommandReach)), PictureChange::Everything);
   EXPECT_EQ(Read(writer.Words()).area, (PixelRect{0, 0, 390, 900}));
 }
 

@@ -20,10 +20,11 @@ class FakePage final : public Page {
     value = found->second;
     return StoredRead::Found;
   }
-  bool WriteStored(std::string_view key, std::string_view value) override {
-    if (!storageWritable) return false;
+  StoredWrite WriteStored(std::string_view key, std::string_view value) override {
+    ++writes;
+    if (!storageWritable) return refusal;
     stored[std::string(key)] = std::string(value);
-    return true;
+    return StoredWrite::Stored;
   }
   void KeepClip(int id, const int16_t*, int count, int sampleRate) override { kept.push_back({id, count, sampleRate}); }
   void PlayClip(int id, bool muted) override { plays.emplace_back(id, muted); }
@@ -32,6 +33,7 @@ class FakePage final : public Page {
     (level == LogLevel::Warning ? warnings : developerLines).emplace_back(line);
   }
   double NowMs() override { return nowMs; }
+  void Buzz(int milliseconds) override { buzzes.push_back(milliseconds); }
 
   struct Kept {
     int id;
@@ -41,13 +43,17 @@ class FakePage final : public Page {
   std::map<std::string, std::string> stored;
   bool storageReadable = true;
   bool storageWritable = true;
+  // What a write answers while the storage is not writable.
+  StoredWrite refusal = StoredWrite::Full;
   int reads = 0;
+  int writes = 0;
   std::vector<Kept> kept;
   std::vector<std::pair<int, bool>> plays;
   std::vector<bool> mutes;
   std::vector<std::string> warnings;
   std::vector<std::string> developerLines;
   double nowMs = 1000.0;
+  std::vector<int> buzzes;
 };
 
 }  // namespace twofold::testing

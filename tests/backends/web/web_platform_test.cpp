@@ -48,6 +48,20 @@ class Slide final : public Component {
   }
 };
 
+// Marks a settled point in each of the next `marks` frames, `perFrame` times a frame.
+class Settler final : public Component {
+ public:
+  int marks = 0;
+  int perFrame = 1;
+
+ protected:
+  void EveryFrame() override {
+    if (marks == 0) return;
+    --marks;
+    for (int i = 0; i < perFrame; ++i) GetEngine().MarkSettledPoint();
+  }
+};
+
 // Asks the ad network for a banner and an interstitial, as the ad manager does.
 class AdAsker final : public Component {
  public:
@@ -91,6 +105,7 @@ class WebPlatformTest : public ::testing::Test {
     tile.Add<RoundedRect>(Vec2{50.0f, 50.0f}, Color{238, 228, 218}, 6.0f);
     slide = &tile.Add<Slide>();
     watch = &engine.CreateObject("Watch").Add<InputWatch>();
+    settler = &engine.CreateObject("Settler").Add<Settler>();
   }
 
   void Queue(InputKind kind, float x = 0.0f, float y = 0.0f, int32_t pointer = 1) {
@@ -114,6 +129,7 @@ class WebPlatformTest : public ::testing::Test {
   WebPlatform platform;
   Slide* slide = nullptr;
   InputWatch* watch = nullptr;
+  Settler* settler = nullptr;
   int presses = 0;
   std::vector<InputRecord> queued;
 };
@@ -173,6 +189,22 @@ TEST_F(WebPlatformTest, OnlyAChangedPictureIsHandedToThePageAndOnlyAroundTheChan
   EXPECT_EQ(static_cast<PictureChange>(resized.drawList[0]), PictureChange::Everything);
   platform.Redraw();
   EXPECT_EQ(static_cast<PictureChange>(Frame().drawList[0]), PictureChange::Everything);
+}
+
+// The page keeps the run only after a frame that came to a settled point, once however many marks
+// the frame made; a settled point marked between frames (a restore) is told with the next frame.
+TEST_F(WebPlatformTest, AFrameTellsThePageOfItsSettledPointOnce) {
+  std::vector<uint32_t> settled;
+  settled.push_back(Frame().settled);
+  settler->marks = 2;
+  settler->perFrame = 3;
+  settled.push_back(Frame().settled);
+  settled.push_back(Frame().settled);
+  settled.push_back(Frame().settled);
+  platform.GetEngine().MarkSettledPoint();
+  settled.push_back(Frame().settled);
+  settled.push_back(Frame().settled);
+  EXPECT_THAT(settled, ElementsAre(0u, 1u, 1u, 0u, 1u, 0u));
 }
 
 TEST_F(WebPlatformTest, EscapeAndBackReachTheGameAlikeAndQuittingIsToldOnce) {
@@ -273,6 +305,72 @@ TEST_F(WebPlatformTest, AnotherTabsLowerBestIsRaisedAgain) {
   page.stored["HighScore4x4"] = "900";
   platform.StorageChanged();
   EXPECT_EQ(page.stored["HighScore4x4"], "900");
+}
+
+// A best this tab has only read is a floor too: another tab (or another page of the site) that
+// lowers it, removes it or clears the storage never lowers what this tab shows or stores.
+TEST_F(WebPlatformTest, AnotherTabNeverLowersABestThisTabOnlyRead) {
+  const struct {
+    const char* name;
+    void (*change)(FakePage& page);
+  } changes[] = {
+      {"lowered", [](FakePage& page) { page.stored["HighScore4x4"] = "10"; }},
+      {"removed", [](FakePage& page) { page.stored.erase("HighScore4x4"); }},
+      {"cleared", [](FakePage& page) { page.stored.clear(); }},
+  };
+  for (const auto& change : changes) {
+    page.stored["HighScore4x4"] = "1000";
+    ASSERT_EQ(platform.GetEngine().Prefs().GetInt("HighScore4x4"), 1000);
+    change.change(page);
+    platform.StorageChanged();
+    EXPECT_EQ(page.stored["HighScore4x4"], "1000") << change.name;
+    change.change(page);
+    EXPECT_EQ(platform.GetEngine().Prefs().GetInt("HighScore4x4"), 1000) << change.name << ", read before the event";
+    EXPECT_TRUE(platform.GetEngine().Prefs().RaiseInt("HighScore4x4", 16));
+    EXPECT_EQ(page.stored["HighScore4x4"], "1000") << change.name << ", then a smaller best";
+  }
+}
+
+}  // namespace
+}  // namespace twofold::testing
+
+namespace twofold::testing {
+namespace {
+
+// The page's storage full or turned off: one line on screen that says which, gone once the
+// storage takes the held best; a page shown again retries at once.
+TEST_F(WebPlatformTest, StorageFullOrTurnedOffIsShownOnScreenUntilTheStorageTakesTheBestAgain) {
+  auto notice = [this]() -> std::string {
+    for (const DrawCommand& command : platform.ShownFrame().commands) {
+      if (command.kind == DrawKind::Text && command.text.rfind("Bests ", 0) == 0) return command.text;
+    }
+    return "";
+  };
+  const struct {
+    const char* name;
+    StoredWrite refusal;
+    const char* line;
+  } cases[] = {
+      {"full", StoredWrite::Full, "Bests cannot be saved: storage is full"},
+      {"turned off", StoredWrite::Refused, "Bests cannot be saved: storage is off"},
+  };
+  int best = 100;
+  for (const auto& c : cases) {
+    page.storageWritable = false;
+    page.refusal = c.refusal;
+    EXPECT_TRUE(platform.GetEngine().Prefs().RaiseInt("HighScore4x4", ++best));
+    FramesUntilQuiet();
+    EXPECT_EQ(notice(), c.line) << c.name;
+    page.storageWritable = true;
+    platform.Shown();
+    EXPECT_EQ(page.stored["HighScore4x4"], std::to_string(best)) << c.name << ": the page shown again retries at once";
+    FramesUntilQuiet();
+    EXPECT_EQ(notice(), "") << c.name;
+  }
+  page.storageReadable = false;
+  EXPECT_EQ(platform.GetEngine().Prefs().GetInt("HighScore3x3"), std::nullopt);
+  FramesUntilQuiet();
+  EXPECT_EQ(notice(), "Bests cannot be read: storage is off");
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ struct LayoutCase {
   float scale;
   float canvasHeight;  // canvas units
   PixelRect canvas;
+  bool side = false;  // the side canvas of a low, wide screen
   friend void PrintTo(const LayoutCase& c, std::ostream* os) {
     *os << c.screen.width << "x" << c.screen.height << " at density " << c.screen.density << ", insets "
         << c.screen.insets.left << "/" << c.screen.insets.top << "/" << c.screen.insets.right << "/"
@@ -42,12 +43,15 @@ TEST_P(CanvasLayoutTest, KeepsTheReferenceWidthAndGrowsInHeightOnTallScreensInsi
   EXPECT_NEAR(layout.Scale(), c.scale, 1e-4f);
   EXPECT_NEAR(layout.CanvasHeight(), c.canvasHeight, 1e-2f);
   EXPECT_TRUE(Near(layout.CanvasRect(), c.canvas));
+  EXPECT_EQ(layout.Side(), c.side);
   const ScreenInsets& in = c.screen.insets;
   EXPECT_TRUE(Near(layout.SafeArea(),
                    {in.left, in.top, c.screen.width - in.left - in.right, c.screen.height - in.top - in.bottom}));
-  // The canvas is 540 units wide everywhere, its origin at the bottom-left, y up.
+  // The canvas is 540 units wide everywhere (720 on the side layout), its origin at the
+  // bottom-left, y up.
+  EXPECT_EQ(layout.CanvasWidth(), c.side ? 720.0f : 540.0f);
   const Vec2 bottomLeft = layout.ToPixels({0.0f, 0.0f});
-  const Vec2 topRight = layout.ToPixels({540.0f, layout.CanvasHeight()});
+  const Vec2 topRight = layout.ToPixels({layout.CanvasWidth(), layout.CanvasHeight()});
   EXPECT_NEAR(bottomLeft.x, c.canvas.x, 1e-2f);
   EXPECT_NEAR(bottomLeft.y, c.canvas.y + c.canvas.h, 1e-2f);
   EXPECT_NEAR(topRight.x, c.canvas.x + c.canvas.w, 1e-2f);
@@ -70,14 +74,14 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"HiDpiDouble", At(1080, 1920, 2.0f), 2.0f, 960.0f, {0, 0, 1080, 1920}},
         LayoutCase{"WideCentredWithRoomBeside", At(1000, 960), 1.0f, 960.0f, {230, 0, 540, 960}},
         LayoutCase{"TallGrowsInHeight", At(540, 1200), 1.0f, 1200.0f, {0, 0, 540, 1200}},
-        LayoutCase{"SmallLandscape", At(800, 480), 0.5f, 960.0f, {265, 0, 270, 480}},
+        LayoutCase{"SmallLandscape", At(800, 480), 480.0f / 540.0f, 540.0f, {80, 0, 640, 480}, true},
         LayoutCase{"Phone390x844", At(390, 844), 390.0f / 540.0f, 844.0f * 540.0f / 390.0f, {0, 0, 390, 844}},
         LayoutCase{"Phone390x844AtDensity3",
                    At(1170, 2532, 3.0f),
                    1170.0f / 540.0f,
                    2532.0f * 540.0f / 1170.0f,
                    {0, 0, 1170, 2532}},
-        LayoutCase{"Landscape844x390", At(844, 390), 390.0f / 960.0f, 960.0f, {312.3125f, 0, 219.375f, 390}},
+        LayoutCase{"Landscape844x390", At(844, 390), 390.0f / 540.0f, 540.0f, {162, 0, 520, 390}, true},
         LayoutCase{"Square", At(800, 800), 800.0f / 960.0f, 960.0f, {175, 0, 450, 800}},
         LayoutCase{"Tall9By21", At(1080, 2520, 3.0f), 2.0f, 1260.0f, {0, 0, 1080, 2520}},
         LayoutCase{"NotchedPhone",
@@ -87,9 +91,16 @@ INSTANTIATE_TEST_SUITE_P(
                    {0, 141, 1170, 2289}},
         LayoutCase{"NotchedLandscape",
                    At(2532, 1170, 3.0f, {141, 0, 141, 63}),
-                   1107.0f / 960.0f,
-                   960.0f,
-                   {954.65625f, 0, 622.6875f, 1107}},
+                   1107.0f / 540.0f,
+                   540.0f,
+                   {528, 0, 1476, 1107},
+                   true},
+        // 599 CSS pixels high: low enough; 600 is not, nor 4:3 itself.
+        LayoutCase{
+            "JustLowEnough", At(1600, 1198, 2.0f), 1198.0f / 540.0f, 540.0f, {1.3333f, 0, 1597.3333f, 1198}, true},
+        LayoutCase{"JustTooHigh", At(1600, 1200, 2.0f), 1200.0f / 960.0f, 960.0f, {462.5f, 0, 675, 1200}},
+        LayoutCase{"FourByThree", At(800, 600, 2.0f), 600.0f / 960.0f, 960.0f, {231.25f, 0, 337.5f, 600}},
+        LayoutCase{"Tablet1180x820", At(2360, 1640, 2.0f), 1640.0f / 960.0f, 960.0f, {718.75f, 0, 922.5f, 1640}},
         LayoutCase{"NineBySixteenMadeWiderByItsInsets",
                    At(1080, 1920, 2.0f, {0, 120, 0, 0}),
                    1.875f,
@@ -113,6 +124,17 @@ TEST(CanvasLayoutAnchorTest, PartsKeepToTheirEdgeOnATallCanvasAndStayPutOnTheRef
     for (Anchor anchor : {Anchor::Bottom, Anchor::Middle, Anchor::Top}) {
       EXPECT_FLOAT_EQ(layout.Lift(anchor), 0.0f) << screen.width << "x" << screen.height << ": no room to keep to";
     }
+  }
+
+  // On the side layout whatever has no side place keeps its distance from the middle, however
+  // it is anchored: the reference canvas's middle lies on the side canvas's.
+  const CanvasLayout side(At(844, 390));
+  for (Anchor anchor : {Anchor::Bottom, Anchor::Middle, Anchor::Top}) {
+    const Vec2 middle = side.ToPixels(side.Place({270.0f, 480.0f}, anchor));
+    EXPECT_FLOAT_EQ(middle.x, 422.0f);
+    EXPECT_FLOAT_EQ(middle.y, 195.0f);
+    const Vec2 card = side.ToPixels(side.Place({270.0f, 500.0f}, anchor));
+    EXPECT_NEAR(card.y, 195.0f - 20.0f * 390.0f / 540.0f, 1e-3f);
   }
 }
 
@@ -159,6 +181,10 @@ TEST(CanvasLayoutLimitsTest, ImpossibleInsetsAndDensitiesStillLeaveACanvasToDraw
       At(540, 960, -2.0f, {400.0f, 900.0f, 400.0f, 900.0f}),
       At(540, 960, nan, {nan, nan, nan, nan}),
       At(0, 0),
+      // Too wide for a float to tell its pixels apart, with an inset wider than the screen.
+      At(96000000, 2532, 3.0f, {0.0f, 0.0f, 120000000.0f, 0.0f}),
+      At(96000000, 96000000, 3.0f, {1e9f, 1e9f, 1e9f, 1e9f}),
+      Screen::FromCssPixels(5e9f, 5e9f, 3.0f, {6e9f, 6e9f, 6e9f, 6e9f}),
   };
   for (const Screen& screen : screens) {
     const CanvasLayout layout(screen);

@@ -241,11 +241,25 @@ TEST_F(DrawFrameTest, OnAWideScreenTheCanvasIsCentredAndTheBannerStillSpansTheSc
   FakeOverlay overlay;
   overlay.banner = true;
   overlay.bannerHeight = 24;
-  // Landscape 844x390: 0.40625 pixels per unit, the canvas 219.375 wide from x = 312.3125.
-  const DrawFrame frame = BuildDrawFrame(engine, 844, 390, &overlay);
+  // A wide window 1400x640: 2/3 pixels per unit, the canvas 360 wide from x = 520.
+  const DrawFrame frame = BuildDrawFrame(engine, 1400, 640, &overlay);
   ASSERT_GE(frame.commands.size(), 2u);
-  EXPECT_EQ(frame.commands[0].rect, (PixelRect{312, 175, 219, 41}));
-  EXPECT_EQ(frame.commands[1].rect, (PixelRect{0, 366, 844, 24}));
+  EXPECT_EQ(frame.commands[0].rect, (PixelRect{520, 287, 360, 67}));
+  EXPECT_EQ(frame.commands[1].rect, (PixelRect{0, 616, 1400, 24}));
+
+  // A phone on its side, 844x390, has the side canvas, 720 x 540 units at 390 / 540 pixels per
+  // unit from x = 162: what has no side place keeps to its middle, and so does the box.
+  const DrawFrame side = BuildDrawFrame(engine, 844, 390, &overlay);
+  ASSERT_GE(side.commands.size(), 2u);
+  EXPECT_EQ(side.commands[0].rect, (PixelRect{227, 159, 390, 72}));
+  EXPECT_EQ(side.commands[1].rect, (PixelRect{0, 366, 844, 24}));
+
+  // With a side place it goes there instead.
+  box.Add<SidePlace>(Vec2{360.0f, 400.0f});
+  const DrawFrame placed = BuildDrawFrame(engine, 844, 390, &overlay);
+  EXPECT_EQ(placed.commands[0].rect, (PixelRect{227, 65, 390, 72}));
+  EXPECT_EQ(BuildDrawFrame(engine, 1400, 640, &overlay).commands[0].rect, (PixelRect{520, 287, 360, 67}))
+      << "only the side layout looks at a side place";
 }
 
 TEST_F(DrawFrameTest, TheBannerAndTheInterstitialKeepToTheSafeArea) {

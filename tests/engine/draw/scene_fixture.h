@@ -66,9 +66,10 @@ class FakeOverlay final : public AdOverlay {
     interstitial = false;
     ++closes;
   }
-  std::optional<AdClock::time_point> NextDue() const override { return std::nullopt; }
+  std::optional<AdClock::time_point> NextDue() const override { return due; }
 
   bool banner = false;
+  std::optional<AdClock::time_point> due;
   int bannerHeight = 60;
   bool interstitial = false;
   int closes = 0;

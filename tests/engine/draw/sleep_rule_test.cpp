@@ -79,7 +79,30 @@ INSTANTIATE_TEST_SUITE_P(
                     q.storeWriteHeld = true;
                     q.secondsUntilDue = 0.1;
                   }),
-                  true, 100}),
+                  true, 100},
+        // Full storage, not another program: after 10 s of refusals one try every 10 s.
+        SleepCase{"AWriteHeldJustUnderTenSecondsIsStillRetriedQuickly", With([](LoopQuiet& q) {
+                    q.storeWriteHeld = true;
+                    q.secondsHeld = 9.9;
+                  }),
+                  true, 250},
+        SleepCase{"AWriteHeldTenSecondsIsRetriedEveryTenSeconds", With([](LoopQuiet& q) {
+                    q.storeWriteHeld = true;
+                    q.secondsHeld = 10.0;
+                  }),
+                  true, 10000},
+        SleepCase{"AWriteHeldAnHourIsStillRetriedEveryTenSeconds", With([](LoopQuiet& q) {
+                    q.storeWriteHeld = true;
+                    q.secondsHeld = 3600.0;
+                  }),
+                  true, 10000},
+        SleepCase{"ASlowRetryStillWakesForASoonerTimer", With([](LoopQuiet& q) {
+                    q.storeWriteHeld = true;
+                    q.secondsHeld = 60.0;
+                    q.secondsUntilDue = 1.25;
+                  }),
+                  true, 1250},
+        SleepCase{"HowLongNoWriteWasHeldChangesNothing", With([](LoopQuiet& q) { q.secondsHeld = 60.0; }), true, -1}),
     [](const ::testing::TestParamInfo<SleepCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -185,5 +185,21 @@ TEST_F(TouchRouterTest, AButtonIsDrawnPressedWhileTheTouchThatBeganOnItIsOverIt)
   EXPECT_EQ(FaceOf("_CheckUndo"), normal) << "a swipe passing over a button does not press it";
 }
 
+TEST_F(TouchRouterTest, FingersBeyondTheFirstTenAreIgnoredAndHoldNothing) {
+  Refresh();
+  Apply({Step::Down, {330, 400}});
+  for (int64_t finger = 1; finger < 50000; ++finger) router.Down({1, finger}, Pixel({100, 300}), shown, overlay);
+  GiveNextFrame(router.Touches(), engine);
+  EXPECT_EQ(engine.Input().touchCount, 10) << "the first finger and nine others";
+  // Letting go of fingers that were ignored changes nothing; of one that counted, it counts less.
+  router.Up({1, 40000}, Pixel({100, 300}), shown, overlay);
+  router.Up({1, 9}, Pixel({100, 300}), shown, overlay);
+  GiveNextFrame(router.Touches(), engine);
+  EXPECT_EQ(engine.Input().touchCount, 9);
+  router.Down({1, 60000}, Pixel({100, 300}), shown, overlay);
+  GiveNextFrame(router.Touches(), engine);
+  EXPECT_EQ(engine.Input().touchCount, 10) << "a new finger counts once there is room";
+}
+
 }  // namespace
 }  // namespace twofold

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/draw/scene_fixture.h"
 
 namespace twofold {
@@ -108,6 +110,45 @@ TEST_F(TouchTrackerTest, OtherFingersAddToTheCountButNotToThePhases) {
   const TouchTracker::Frame frame = tracker.NextFrame();
   EXPECT_EQ(frame.input.touchCount, 3);
   EXPECT_EQ(frame.input.firstTouchPosition, (Vec2{1.0f, 1.0f}));
+}
+
+// The phases of every frame until nothing is pending, at most `limit` frames.
+std::vector<TouchPhase> Drain(TouchTracker& tracker, int limit = 1000) {
+  std::vector<TouchPhase> phases;
+  for (int i = 0; i < limit && tracker.Pending(); ++i) phases.push_back(tracker.NextFrame().input.firstTouchPhase);
+  return phases;
+}
+
+TEST_F(TouchTrackerTest, AFloodOfTapsKeepsOnlyTheLatestFourWholeTouchesEachPhaseInAFrameOfItsOwn) {
+  for (int i = 0; i < 32; ++i) {
+    tracker.Down({static_cast<float>(i), 0.0f}, {});
+    tracker.Move({static_cast<float>(i), 5.0f}, {});
+    tracker.Up({static_cast<float>(i), 10.0f}, {});
+  }
+  const TouchTracker::Frame first = tracker.NextFrame();
+  EXPECT_EQ(first.input.firstTouchPhase, TouchPhase::Began);
+  EXPECT_EQ(first.input.firstTouchPosition, (Vec2{28.0f, 0.0f})) << "the oldest touches went, the latest four stay";
+  using P = TouchPhase;
+  EXPECT_EQ(Drain(tracker), (std::vector<P>{P::Moved, P::Ended, P::Began, P::Moved, P::Ended, P::Began, P::Moved,
+                                            P::Ended, P::Began, P::Moved, P::Ended}));
+}
+
+TEST_F(TouchTrackerTest, ATouchAlreadyBegunInAFrameKeepsItsEndHoweverManyTouchesFollow) {
+  tracker.Down({1.0f, 1.0f}, {});
+  EXPECT_EQ(tracker.NextFrame().input.firstTouchPhase, TouchPhase::Began);
+  tracker.Up({2.0f, 1.0f}, {});
+  for (int i = 0; i < 10; ++i) {
+    tracker.Down({3.0f, 1.0f}, {});
+    tracker.Cancel();
+  }
+  tracker.Down({4.0f, 1.0f}, {});
+  const TouchTracker::Frame ended = tracker.NextFrame();
+  EXPECT_EQ(ended.input.firstTouchPhase, TouchPhase::Ended);
+  EXPECT_EQ(ended.input.firstTouchPosition, (Vec2{2.0f, 1.0f}));
+  using P = TouchPhase;
+  // Four whole touches, then the one still down.
+  EXPECT_EQ(Drain(tracker, 10), (std::vector<P>{P::Began, P::Cancelled, P::Began, P::Cancelled, P::Began, P::Cancelled,
+                                                P::Began, P::Cancelled, P::Began, P::Stationary}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // that disagrees with the reader's layout.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
+import { isDeepStrictEqual } from 'node:util';
 import { Change, DrawList } from '../../../web/host/draw_list.js';
 import { HostMisuse, setHostChecks } from '../../../web/host/host_check.js';
 import { packed, sampleList } from '../support/draw_list_samples.mjs';
@@ -60,7 +61,7 @@ describe('a list of a change', () => {
     const commands = [...list.commands()];
     assert.deepEqual(commands[0], expected(changed));
     assert.ok(commands.length < sample.next.commands.length, 'commands far from the area are left out');
-    for (const command of commands) assert.ok(sample.next.commands.map(expected).some((one) => JSON.stringify(one) === JSON.stringify(command)), 'every command is one of the frame');
+    for (const command of commands) assert.ok(sample.next.commands.map(expected).some((one) => isDeepStrictEqual(one, command)), `${JSON.stringify(command)} is one of the frame's commands`);
   });
 
   test('the same picture again: nothing to draw', async () => {

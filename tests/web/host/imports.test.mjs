@@ -4,8 +4,9 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { HostMisuse } from '../../../web/host/host_check.js';
 import { pageImports } from '../../../web/host/imports.js';
+import { StorageAnswer } from '../../../web/host/page_interface.js';
 
-function imports(stored = new Map(), { readable = true, writable = true } = {}) {
+function imports(stored = new Map(), { readable = true, writable = 'stored' } = {}) {
   const heard = { kept: [], plays: [], mutes: [], developer: [], warnings: [], writes: [] };
   const parts = {
     storage: {
@@ -51,12 +52,16 @@ test('storage_read tells a missing key from storage that cannot be read', () => 
   assert.equal(closed.twofold.storage_read(...closed.put(0, 'A'), 100, 16), -2);
 });
 
-test('storage_write passes both texts and answers whether the storage took them', () => {
+test('storage_write passes both texts and answers whether the storage took them, or why not', () => {
   const open = imports();
-  assert.equal(open.twofold.storage_write(...open.put(0, 'HighScore3x3'), ...open.put(50, '\u20ac512')), 1);
+  assert.equal(open.twofold.storage_write(...open.put(0, 'HighScore3x3'), ...open.put(50, '\u20ac512')), StorageAnswer.STORED);
   assert.deepEqual(open.heard.writes, [['HighScore3x3', '\u20ac512']]);
-  const full = imports(new Map(), { writable: false });
-  assert.equal(full.twofold.storage_write(...full.put(0, 'K'), ...full.put(10, 'V')), 0);
+  for (const [writable, answer] of [['full', StorageAnswer.FULL], ['refused', StorageAnswer.REFUSED]]) {
+    const spoiled = imports(new Map(), { writable });
+    assert.equal(spoiled.twofold.storage_write(...spoiled.put(0, 'K'), ...spoiled.put(10, 'V')), answer, writable);
+  }
+  const unknown = imports(new Map(), { writable: true });
+  assert.throws(() => unknown.twofold.storage_write(...unknown.put(0, 'K'), ...unknown.put(10, 'V')), HostMisuse, 'an answer of no known kind');
 });
 
 test('a kept clip is a copy: the module may reuse its memory after handing it over', () => {
@@ -84,7 +89,7 @@ test('play and mute pass booleans; log lines go by level with the game\'s prefix
 });
 
 test('an import called before the memory is attached is a misuse', () => {
-  const { imports: made } = pageImports({ storage: { read: () => null, write: () => true }, speaker: {}, log: {}, clock: () => 0 });
+  const { imports: made } = pageImports({ storage: { read: () => null, write: () => 'stored' }, speaker: {}, log: {}, clock: () => 0 });
   assert.throws(() => made.twofold.storage_read(0, 1, 0, 0), HostMisuse);
   assert.throws(() => made.wasi_snapshot_preview1.clock_time_get(0, 0n, 0), HostMisuse);
 });

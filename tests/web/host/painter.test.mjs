@@ -53,11 +53,11 @@ describe('painting the whole picture at three backing pixels an output pixel', (
     const { calls } = await painted('whole');
     const textState = calls.filter(([name, property]) => name === 'set' && (property === 'font' || property === 'textAlign')).map(([, property, value]) => `${property}=${value}`);
     assert.deepEqual(textState, [
-      'font=700 48px "Twofold Sans"', 'textAlign=center',
-      'font=700 24px "Twofold Sans"', 'textAlign=left',
+      'font=700 48px "Twofold Sans", sans-serif', 'textAlign=center',
+      'font=700 24px "Twofold Sans", sans-serif', 'textAlign=left',
       'textAlign=right',
-      'font=700 32px "Twofold Sans"', 'textAlign=center',
-      'font=700 20px "Twofold Sans"', 'textAlign=center',
+      'font=700 32px "Twofold Sans", sans-serif', 'textAlign=center',
+      'font=700 20px "Twofold Sans", sans-serif', 'textAlign=center',
     ]);
   });
 

@@ -15,15 +15,15 @@ test('reads answer the text, null for no such key, undefined for storage that ca
   assert.equal(storage.read('HighScore4x4'), undefined);
 });
 
-test('writes answer whether the storage took them: not when it is full or closed', (t) => {
+test('writes answer whether the storage took them, and why not: full or closed', (t) => {
   const localStorage = webStorage();
   withGlobals(t, { localStorage });
   const storage = siteStorage();
-  assert.equal(storage.write('HighScore3x3', '512'), true);
+  assert.equal(storage.write('HighScore3x3', '512'), 'stored');
   assert.equal(localStorage.stored.get('HighScore3x3'), '512');
-  for (const mode of ['full', 'closed']) {
+  for (const [mode, answer] of [['full', 'full'], ['closed', 'refused']]) {
     localStorage.mode = mode;
-    assert.equal(storage.write('HighScore3x3', '1024'), false, mode);
+    assert.equal(storage.write('HighScore3x3', '1024'), answer, mode);
   }
   assert.equal(localStorage.stored.get('HighScore3x3'), '512', 'the stored best is kept');
 });

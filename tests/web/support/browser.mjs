@@ -69,8 +69,8 @@ async function guard(context, origin, initScripts) {
 
 // A fresh phone (its own incognito profile: no service worker, cache or storage from another
 // test) allowed to reach `origin` only.
-export async function openPhone(browser, origin, { initScripts = [] } = {}) {
-  return guard(await browser.newContext({ ...PHONE }), origin, initScripts);
+export async function openPhone(browser, origin, { initScripts = [], device = {} } = {}) {
+  return guard(await browser.newContext({ ...PHONE, ...device }), origin, initScripts);
 }
 
 // A phone with an ordinary profile in `profileDir`, as a player's browser is: only there does

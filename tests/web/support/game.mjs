@@ -12,11 +12,12 @@ import { BUILD_WEB, REPO } from './sites.mjs';
 const FIRST_FRAME = 'twofold-first-frame';
 const RECORDER = 'problem_recorder.js';
 
-// The real site (page, host, module, font, icons) built into build/web/test-sites/NAME. With
+// The real site (page, host, module, font, icons) built into build/web/test-sites/NAME, with the
+// module's test variant (it answers ?test) or, with `player`, the module players download. With
 // `recorder` the page's first script is tests/web/fixtures/problem_recorder.js, for engines whose
 // driver shows no console.
-export async function buildGameSite(name, { recorder = false } = {}) {
-  const module = path.join(BUILD_WEB, 'twofold.wasm');
+export async function buildGameSite(name, { player = false, recorder = false } = {}) {
+  const module = path.join(BUILD_WEB, player ? 'twofold.wasm' : 'twofold-test.wasm');
   await access(module).catch(() => {
     throw new Error(`${module} is missing: scripts/wasm.sh builds it`);
   });
@@ -42,10 +43,10 @@ async function recordingPage(name) {
 // For one test file: builds the game's site under `name`, serves it on loopback and starts the
 // browser (`launch`, Chromium unless said otherwise) before its first test, and stops both after
 // its last. The fields are filled in by then.
-export function serveGame(name, { launch = launchBrowser, recorder = false } = {}) {
+export function serveGame(name, { player = false, launch = launchBrowser, recorder = false } = {}) {
   const game = { site: null, server: null, browser: null };
   before(async () => {
-    game.site = await buildGameSite(name, { recorder });
+    game.site = await buildGameSite(name, { player, recorder });
     game.server = await serveSite(game.site.root);
     game.browser = await launch();
   });

@@ -185,6 +185,10 @@ export function webStorage(mode = 'open', entries = {}) {
       if (this.mode === 'full') throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
       stored.set(key, String(value));
     },
+    removeItem(key) {
+      if (this.mode === 'closed') refuse();
+      stored.delete(key);
+    },
   };
 }
 

@@ -15,13 +15,22 @@ export function memoryStorage(entries = {}) {
     read: (key) => (stored.has(key) ? stored.get(key) : null),
     write(key, value) {
       stored.set(key, value);
-      return true;
+      return 'stored';
     },
   };
 }
 
-export async function openGame({ seed = 1n, storage = memoryStorage(), screen = PHONE_SCREEN } = {}) {
-  const bytes = await readFile(path.join(BUILD_WEB, 'twofold.wasm'));
+// Parts that keep what the module stores and ignore the rest.
+export function memoryParts() {
+  const ignore = () => {};
+  return { storage: memoryStorage(), speaker: { keep: ignore, play: ignore, mute: ignore }, log: { developer: ignore, warning: ignore }, clock: () => 0 };
+}
+
+// The test variant of the module by default (it answers the board report); `player` loads the
+// module players download. `keptRun` is a snapshot the page kept, handed to start; `runs` holds the
+// snapshots taken after each frame that came to a settled point, as the page takes them.
+export async function openGame({ seed = 1n, storage = memoryStorage(), screen = PHONE_SCREEN, player = false, keptRun = null } = {}) {
+  const bytes = await readFile(path.join(BUILD_WEB, player ? 'twofold.wasm' : 'twofold-test.wasm'));
   const heard = { kept: [], plays: [], mutes: [], warnings: [], developer: [], traps: [] };
   let now = 1000;
   const parts = {
@@ -35,12 +44,14 @@ export async function openGame({ seed = 1n, storage = memoryStorage(), screen = 
     clock: () => now,
   };
   const reactor = await loadReactor(bytes, parts, (error) => heard.traps.push(error));
-  reactor.start({ seed, offline: true, reducedMotion: false, testQueries: true }, screen);
+  const startAnswer = reactor.start({ seed, offline: true, reducedMotion: false }, screen, keptRun);
 
   const game = {
     reactor,
     heard,
+    startAnswer,
     lists: [],
+    runs: [],
     quits: 0,
     frame() {
       now += 1000 / 60;
@@ -48,6 +59,7 @@ export async function openGame({ seed = 1n, storage = memoryStorage(), screen = 
       if (!result) return { wake: Wake.ON_INPUT };
       if (result.list) game.lists.push([...result.list.commands()]);
       if (result.quit) game.quits += 1;
+      if (result.settled) game.runs.push(reactor.runSnapshot());
       return result;
     },
     // Frames until the game wants none before input (or a wait), at most `limit`.

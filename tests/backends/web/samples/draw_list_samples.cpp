@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "backends/web/draw_list.h"
+#include "engine/draw/damage.h"
 
 namespace twofold {
 namespace {
@@ -140,7 +141,8 @@ int Run(const std::string& folder) {
   for (size_t i = 0; i < samples.size(); ++i) {
     const Sample& sample = samples[i];
     DrawListWriter writer;
-    writer.Write(sample.next, sample.shown ? &*sample.shown : nullptr);
+    // The frame driver finds the damage; with no picture on the page all of it is unknown.
+    writer.Write(sample.next, sample.shown ? FindDamage(*sample.shown, sample.next, CommandReach) : Damage{});
     const std::span<const uint32_t> words = writer.Words();
     if (!WriteFile(folder + "/" + sample.name + ".list", words.data(), words.size_bytes())) {
       std::fprintf(stderr, "draw_list_samples: cannot write %s/%s.list\n", folder.c_str(), sample.name.c_str());

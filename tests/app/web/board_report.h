@@ -6,7 +6,7 @@
 
 namespace twofold {
 
-// What the page's tests ask of the game (only a page started with ?test can ask), as JSON: the
+// What the page's tests ask of the game (only the test variant of the module answers), as JSON: the
 // scene, the board (state, whether it has settled, score, best, the rows from the top, 0 for an
 // empty cell; null off a board), the panels shown, the interstitial on the picture (false, or where
 // a tap closes it), whether sound is on, whether the player asked for less motion, and where a
