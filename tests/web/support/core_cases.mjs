@@ -40,10 +40,18 @@ async function bestSurvivesReload({ page, touch }, game) {
   for (let i = 0; i < 10; i += 1) await stroke(page, touch, i % 2 === 0 ? -120 : 0, i % 2 === 0 ? 0 : -120);
   const best = (await board(page)).board.best;
   assert.ok(Number(best) > 0, `a best of ${best} after ten strokes`);
+  assert.equal(await page.evaluate(() => localStorage.getItem('HighScore3x3')), best);
 
   await page.reload();
   await whenStarted(page);
   await untilQuiet(page);
+  // The tab keeps the run, so the reload comes back to the board; a new game there reads the
+  // best from the site's storage.
+  const restored = await board(page);
+  assert.equal(restored.scene, 'Grid3x3');
+  assert.equal(restored.board.best, best);
+  await tapButton(page, touch, '_SetHome');
+  await tapButton(page, touch, '_BackHome');
   await tapButton(page, touch, 'GamePlayer3x3');
   const again = (await board(page)).board;
   assert.equal(again.best, best);
