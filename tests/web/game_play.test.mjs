@@ -3,9 +3,9 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { withPhone } from './support/browser.mjs';
-import { commandLineBoards, strokeName } from './support/command_line.mjs';
-import { board, near, openGame, pixel, serveGame, stroke, tapButton, themeColour, untilQuiet, whenStarted } from './support/game.mjs';
 import { edgesOfButton, tapAt } from './support/button_edges.mjs';
+import { menuTapAndStrokes } from './support/core_cases.mjs';
+import { board, serveGame, near, openGame, pixel, stroke, tapButton, themeColour, untilQuiet, whenStarted } from './support/game.mjs';
 import { touchScreen } from './support/touch.mjs';
 
 const game = serveGame('play');
@@ -20,33 +20,9 @@ async function framesLater(page, count) {
 
 const play = (body) => withPhone(game.browser, game.server.origin, async (phone) => body(phone, await touchScreen(phone)));
 
+// The same case as every engine's (support/core_cases.mjs), here with touches.
 test('the menu is drawn, a tap opens a board, and strokes move its tiles as the command line does', () =>
-  play(async ({ page }, touch) => {
-    await openGame(page, `${game.server.origin}/?seed=11&offline&test`);
-    await untilQuiet(page);
-    const menu = await board(page);
-    assert.equal(menu.scene, 'MenuGame');
-    const button = themeColour('confirmButton');
-    for (const operation of ['GamePlayer3x3', 'GamePlayer3x4', 'GamePlayer4x3', 'GamePlayer4x4']) {
-      const [x, y] = menu.buttons[operation];
-      // Beside the caption in the middle: the button's face.
-      assert.ok(near(await pixel(page, x - 100, y), button), `${operation} is drawn at (${x}, ${y})`);
-    }
-    assert.ok(near(await pixel(page, 4, 4), themeColour('clear')), 'the backdrop reaches the corner');
-
-    await tapButton(page, touch, 'GamePlayer4x4');
-    const opened = await board(page);
-    assert.equal(opened.scene, 'Grid4x4');
-    const boards = [opened.board.rows];
-    const strokes = [[-140, 0], [0, -140], [140, 10], [0, 140], [-100, -20]];
-    for (const [dx, dy] of strokes) {
-      await stroke(page, touch, dx, dy);
-      boards.push((await board(page)).board.rows);
-    }
-    const script = ['frame', 'press GamePlayer4x4', 'frame', 'settle', 'print'];
-    for (const [dx, dy] of strokes) script.push(`swipe ${strokeName(dx, dy)}`, 'settle', 'print');
-    assert.deepEqual(boards, commandLineBoards(script, 11));
-  }));
+  play((phone, touch) => menuTapAndStrokes({ ...phone, touch }, game)));
 
 test('a button held down is drawn pressed, and springs back once the finger slides off it', () =>
   play(async ({ page, context }) => {

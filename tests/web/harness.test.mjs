@@ -33,20 +33,18 @@ test('a request to another origin, a policy violation, a console error and an un
       throw new Error('thrown on purpose');
     });
   });
-  const navigation = await phone.page.goto('http://elsewhere.test/page').then(
-    () => 'loaded',
-    (error) => error.message,
-  );
-  assert.match(navigation, /ERR_BLOCKED_BY_CLIENT/, 'the request to another origin was not refused');
   try {
-    for (const pattern of [
-      /^request to another origin: http:\/\/elsewhere\.test\/page$/,
-      /^CSP violation: script-src-elem blocked inline$/,
-      /^console error: logged on purpose$/,
-      /^uncaught: thrown on purpose$/,
-    ]) {
+    // The page's own problems first: the exception comes from a timer, which a page left at once
+    // might never run.
+    for (const pattern of [/^CSP violation: script-src-elem blocked inline$/, /^console error: logged on purpose$/, /^uncaught: thrown on purpose$/]) {
       await phone.waitForProblem(pattern);
     }
+    const navigation = await phone.page.goto('http://elsewhere.test/page').then(
+      () => 'loaded',
+      (error) => error.message,
+    );
+    assert.match(navigation, /ERR_BLOCKED_BY_CLIENT/, 'the request to another origin was not refused');
+    await phone.waitForProblem(/^request to another origin: http:\/\/elsewhere\.test\/page$/);
   } finally {
     const { unexpected } = await phone.close();
     assert.ok(unexpected.length >= 4, 'problems a test did not expect fail it');

@@ -62,6 +62,20 @@ async function whenControlled(page) {
   });
 }
 
+// Waits until the worker of site `version` is the active one, at most `timeout` ms.
+async function whenActivated(context, version, timeout = 10000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    for (const worker of context.serviceWorkers()) {
+      // eslint-disable-next-line no-undef -- the worker script's own constant
+      const state = await worker.evaluate(() => [SITE_VERSION, self.serviceWorker.state]).catch(() => null);
+      if (state?.[0] === version && state[1] === 'activated') return;
+    }
+    if (Date.now() > deadline) throw new Error(`the worker of ${version} was not activated within ${timeout} ms`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
 describe('after one visit the page loads, compiles and draws with the server stopped and the phone offline', () => {
   // At the root of its host, and in a sub-folder of it as a static host may put it.
   for (const [where, folder] of [
@@ -160,7 +174,10 @@ test('a new build takes over at the next start, never in the page already open',
     const scope = `${server.origin}/`;
     assert.deepEqual(Object.keys(await cachedSite(page)).sort(), [cacheName(first.version, scope), cacheName(second.version, scope)].sort());
 
+    // With the last page of the old build gone, the waiting worker takes over a moment later; a
+    // player's next start comes long after that.
     await page.close();
+    await whenActivated(context, second.version);
     const next = await context.newPage();
     await openStandIn(next, `${server.origin}/`);
     assert.equal(await buildOf(next), 'second');

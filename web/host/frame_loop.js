@@ -34,6 +34,11 @@ export class FrameLoop {
     if (this.requested === 0) this.requested = requestAnimationFrame(this.tick);
   }
 
+  // Whether a frame is due: false while the game sleeps until input or a wait.
+  frameDue() {
+    return this.requested !== 0;
+  }
+
   /** @param {number} now */
   onFrame(now) {
     this.requested = 0;

@@ -24,9 +24,11 @@ test('wakes before the next frame ask for one frame, not one each', (t) => {
   frameLoop.wake();
   frameLoop.wake();
   assert.equal(frames.pending, 1);
+  assert.equal(frameLoop.frameDue(), true);
   frames.run(16);
   assert.deepEqual(ran, [16]);
   assert.equal(frames.pending, 0, 'a game waiting for input gets no more frames');
+  assert.equal(frameLoop.frameDue(), false);
 });
 
 test('frames follow one another while the game wants the next one', (t) => {
@@ -41,6 +43,7 @@ test('a wait the game names gives one frame when it is over, and a wake cuts it 
   frameLoop.wake();
   frames.run(16);
   assert.deepEqual(clock.pending, [250]);
+  assert.equal(frameLoop.frameDue(), false, 'a wait is no frame asked for');
   clock.advance(249);
   assert.equal(frames.pending, 0);
   clock.advance(1);

@@ -4,21 +4,25 @@ import { test } from 'node:test';
 import { exposeTestHook } from '../../../web/host/test_hook.js';
 import { recordingReactor } from '../support/host_fakes.mjs';
 
-test('the hook answers the board, the frames run so far, the sound channel, switches the face cache, redraws, and hands in an unknown input', (t) => {
+test('the hook answers the board, the frames run so far and whether one is due, the sound channel, switches the face cache, redraws, and hands in an unknown input', (t) => {
   t.after(() => delete globalThis.twofoldTest);
   const reactor = recordingReactor();
   let wakes = 0;
+  let due = false;
   const counts = { frames: 3 };
   const speaker = { context: null, plays: 0, muted: false };
   const switched = [];
   const painter = { faces: { copies: 7, enable: (on) => switched.push(on) } };
-  exposeTestHook(reactor, { wake: () => (wakes += 1) }, counts, speaker, painter);
+  exposeTestHook(reactor, { wake: () => (wakes += 1), frameDue: () => due }, counts, speaker, painter);
   const hook = globalThis.twofoldTest;
 
   hook.board();
   assert.deepEqual(reactor.calls, [['boardReport']]);
   counts.frames = 5;
   assert.equal(hook.frames(), 5, 'the count as it is now');
+  assert.equal(hook.frameDue(), false);
+  due = true;
+  assert.equal(hook.frameDue(), true, 'the loop as it is now');
   assert.deepEqual(hook.sound(), { state: 'none', plays: 0, muted: false });
   speaker.context = { state: 'running' };
   speaker.plays = 2;

@@ -2,8 +2,8 @@
 // one origin only. Anything the page does that a player must never see fails the test: a request
 // to another origin, a Content-Security-Policy violation, a console error, an uncaught exception.
 import { execFileSync } from 'node:child_process';
-import assert from 'node:assert/strict';
 import { chromium } from 'playwright-core';
+import { checkPhone, problemLog } from './problems.mjs';
 
 export const PHONE = {
   viewport: { width: 390, height: 844 },
@@ -32,16 +32,15 @@ export async function launchBrowser({ hosts = {} } = {}) {
 // Fails the test on what a player must never see, in every page of `context`, and lets it reach
 // `origin` only.
 async function guard(context, origin, initScripts) {
-  const problems = [];
-  const expected = [];
+  const log = problemLog();
 
   await context.route('**/*', (route) => {
     const url = route.request().url();
     if (new URL(url).origin === origin) return route.continue();
-    problems.push(`request to another origin: ${url}`);
+    log.add(`request to another origin: ${url}`);
     return route.abort('blockedbyclient');
   });
-  await context.exposeBinding('twofoldTestViolation', (_source, text) => problems.push(`CSP violation: ${text}`));
+  await context.exposeBinding('twofoldTestViolation', (_source, text) => log.add(`CSP violation: ${text}`));
   await context.addInitScript(() => {
     document.addEventListener('securitypolicyviolation', (event) => {
       globalThis.twofoldTestViolation(`${event.effectiveDirective} blocked ${event.blockedURI || 'inline'}`);
@@ -49,35 +48,21 @@ async function guard(context, origin, initScripts) {
   });
   for (const script of initScripts) await context.addInitScript(script);
   context.on('console', (message) => {
-    if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
+    if (message.type() === 'error') log.add(`console error: ${message.text()}`);
   });
-  context.on('weberror', (error) => problems.push(`uncaught: ${error.error().message}`));
+  context.on('weberror', (error) => log.add(`uncaught: ${error.error().message}`));
 
   const page = context.pages()[0] ?? (await context.newPage());
   return {
     context,
     page,
     origin,
-    // A problem this test provokes on purpose: it must happen, and is then not a failure.
-    expectProblem(pattern) {
-      expected.push(pattern);
-    },
-    problems() {
-      return [...problems];
-    },
-    // Reports reach the test asynchronously: waits until one matches, or fails after `timeout` ms.
-    async waitForProblem(pattern, timeout = 5000) {
-      const deadline = Date.now() + timeout;
-      while (!problems.some((problem) => pattern.test(problem))) {
-        if (Date.now() > deadline) throw new Error(`no problem matching ${pattern} was reported`);
-        await new Promise((resolve) => setTimeout(resolve, 20));
-      }
-    },
+    expectProblem: log.expectProblem,
+    problems: log.problems,
+    waitForProblem: (pattern, timeout = 5000) => log.waitForProblem(pattern, { timeout }),
     async close() {
       await context.close();
-      const unexpected = problems.filter((problem) => !expected.some((pattern) => pattern.test(problem)));
-      const missing = expected.filter((pattern) => !problems.some((problem) => pattern.test(problem)));
-      return { unexpected, missing };
+      return log.outcome();
     },
   };
 }
@@ -106,20 +91,4 @@ export async function withPhone(browser, origin, body, options) {
 
 export async function withProfilePhone(profileDir, origin, body, options) {
   await checkPhone(await openProfilePhone(profileDir, origin, options), body);
-}
-
-async function checkPhone(phone, body) {
-  let failure;
-  try {
-    await body(phone);
-  } catch (error) {
-    failure = error;
-  }
-  const { unexpected, missing } = await phone.close();
-  if (failure) {
-    if (unexpected.length > 0) failure.message += `\nalso seen on the page:\n  ${unexpected.join('\n  ')}`;
-    throw failure;
-  }
-  assert.deepEqual(unexpected, [], 'the page did something a player must never see');
-  assert.deepEqual(missing.map(String), [], 'a problem the test provoked never showed');
 }

@@ -1,7 +1,7 @@
 // The game's own site for the browser tests, and what the tests do on its page: open it with
 // ?test, ask for the board, tap the buttons the game reports, read the canvas's pixels.
 import { readFileSync } from 'node:fs';
-import { access } from 'node:fs/promises';
+import { access, mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before } from 'node:test';
 import { buildSite } from '../../../web/tools/build_site.mjs';
@@ -10,27 +10,45 @@ import { serveSite } from './server.mjs';
 import { BUILD_WEB, REPO } from './sites.mjs';
 
 const FIRST_FRAME = 'twofold-first-frame';
+const RECORDER = 'problem_recorder.js';
 
 // The real site (page, host, module, font, icons) built into build/web/test-sites/NAME, with the
-// module's test variant (it answers ?test) or, with `player`, the module players download.
-export async function buildGameSite(name, { player = false } = {}) {
+// module's test variant (it answers ?test) or, with `player`, the module players download. With
+// `recorder` the page's first script is tests/web/fixtures/problem_recorder.js, for engines whose
+// driver shows no console.
+export async function buildGameSite(name, { player = false, recorder = false } = {}) {
   const module = path.join(BUILD_WEB, player ? 'twofold.wasm' : 'twofold-test.wasm');
   await access(module).catch(() => {
     throw new Error(`${module} is missing: scripts/wasm.sh builds it`);
   });
   const root = path.join(BUILD_WEB, 'test-sites', name);
-  const stamp = await buildSite({ out: root, module, fontDir: path.join(BUILD_WEB, 'font'), iconsDir: path.join(BUILD_WEB, 'icons') });
+  const site = { out: root, module, fontDir: path.join(BUILD_WEB, 'font'), iconsDir: path.join(BUILD_WEB, 'icons') };
+  if (recorder) Object.assign(site, await recordingPage(name));
+  const stamp = await buildSite(site);
   return { root, ...stamp };
 }
 
-// Waits for the page's first drawn frame and its test queries.
+// The page with the recorder as its first script, right after the policy, which covers it too.
+async function recordingPage(name) {
+  const html = await readFile(path.join(REPO, 'web', 'index.html'), 'utf8');
+  const policy = /<meta http-equiv="Content-Security-Policy"[^>]*>\n/.exec(html);
+  if (!policy) throw new Error('web/index.html declares no policy to put the recorder after');
+  const at = policy.index + policy[0].length;
+  const page = path.join(BUILD_WEB, 'test-sites', `${name}.index.html`);
+  await mkdir(path.dirname(page), { recursive: true });
+  await writeFile(page, `${html.slice(0, at)}  <script src="${RECORDER}"></script>\n${html.slice(at)}`);
+  return { replace: { 'index.html': page }, add: { [RECORDER]: path.join(REPO, 'tests', 'web', 'fixtures', RECORDER) } };
+}
+
 // For one test file: builds the game's site under `name`, serves it on loopback and starts the
-// browser before its first test, and stops both after its last. The fields are filled in by then.
-export function serveGame(name, { player = false } = {}) {
-  const game = { server: null, browser: null };
+// browser (`launch`, Chromium unless said otherwise) before its first test, and stops both after
+// its last. The fields are filled in by then.
+export function serveGame(name, { player = false, launch = launchBrowser, recorder = false } = {}) {
+  const game = { site: null, server: null, browser: null };
   before(async () => {
-    game.server = await serveSite((await buildGameSite(name, { player })).root);
-    game.browser = await launchBrowser();
+    game.site = await buildGameSite(name, { player, recorder });
+    game.server = await serveSite(game.site.root);
+    game.browser = await launch();
   });
   after(async () => {
     await game.browser?.close();
@@ -39,6 +57,7 @@ export function serveGame(name, { player = false } = {}) {
   return game;
 }
 
+// Waits for the page's first drawn frame and its test queries.
 export function whenStarted(page) {
   return page.waitForFunction((mark) => performance.getEntriesByName(mark).length > 0 && globalThis.twofoldTest, FIRST_FRAME);
 }
@@ -50,15 +69,21 @@ export async function openGame(page, url) {
 
 export const board = (page) => page.evaluate(() => globalThis.twofoldTest.board());
 
-// Waits until no frame has run for `quietMs` (the game sleeps until input), at most `timeout`.
-export async function untilQuiet(page, { quietMs = 300, timeout = 10000 } = {}) {
+const frameState = (page) => page.evaluate(() => [globalThis.twofoldTest.frames(), globalThis.twofoldTest.frameDue()]);
+
+// Waits until the game is at rest: no frame has run for `quietMs` and none is asked for (the game
+// sleeps until input), at most `timeout`. With `after`, a count of frames read before input was
+// sent, first until a frame after those has run: the input may still be on its way to the page,
+// and a busy machine can hold a frame back for longer than `quietMs`.
+export async function untilQuiet(page, { quietMs = 300, timeout = 10000, after } = {}) {
   const deadline = Date.now() + timeout;
-  let frames = await page.evaluate(() => globalThis.twofoldTest.frames());
+  let [frames, due] = await frameState(page);
   let since = Date.now();
-  while (Date.now() - since < quietMs) {
-    if (Date.now() > deadline) throw new Error(`frames still ran after ${timeout} ms`);
+  while (Date.now() - since < quietMs || due || (after !== undefined && frames <= after)) {
+    if (Date.now() > deadline) throw new Error(after !== undefined && frames <= after ? `no frame ran within ${timeout} ms of the input` : `frames still ran after ${timeout} ms`);
     await new Promise((resolve) => setTimeout(resolve, 50));
-    const now = await page.evaluate(() => globalThis.twofoldTest.frames());
+    const [now, dueNow] = await frameState(page);
+    due = dueNow;
     if (now !== frames) {
       frames = now;
       since = Date.now();
@@ -71,16 +96,18 @@ export async function untilQuiet(page, { quietMs = 300, timeout = 10000 } = {}) 
 export async function tapButton(page, touch, operation) {
   const point = (await board(page)).buttons[operation];
   if (!point) throw new Error(`no ${operation} button on the picture: ${JSON.stringify((await board(page)).buttons)}`);
+  const [after] = await frameState(page);
   await touch.tap(...point);
-  await untilQuiet(page);
+  await untilQuiet(page, { after });
 }
 
 // A finger stroke of (dx, dy) CSS pixels from the middle of the screen, then the game at rest.
 export async function stroke(page, touch, dx, dy) {
   const { width, height } = page.viewportSize();
   const from = { x: width / 2, y: height / 2 + 60 };
+  const [after] = await frameState(page);
   await touch.swipe(from, { x: from.x + dx, y: from.y + dy });
-  await untilQuiet(page);
+  await untilQuiet(page, { after });
 }
 
 // The canvas's colour at CSS point (x, y), as [r, g, b].
