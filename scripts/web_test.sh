@@ -12,7 +12,9 @@ command -v npm >/dev/null || "$root/scripts/install_deps.sh" npm
 
 # npm ci only when the lockfile changed since the last install; no package runs install scripts.
 if ! cmp -s "$root/package-lock.json" "$root/node_modules/.twofold-installed-lock"; then
-  (cd "$root" && npm ci --ignore-scripts --no-audit --no-fund)
+  # One more try after a failed download: a registry answer lost on the way is not the lockfile's fault.
+  (cd "$root" && { npm ci --ignore-scripts --no-audit --no-fund ||
+    { echo "web_test: npm ci failed; trying once more" >&2 && sleep 5 && npm ci --ignore-scripts --no-audit --no-fund; }; })
   cp "$root/package-lock.json" "$root/node_modules/.twofold-installed-lock"
 fi
 
