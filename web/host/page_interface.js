@@ -49,7 +49,6 @@ export const Wake = Object.freeze({
 export const StartFlag = Object.freeze({
   OFFLINE: 1,
   REDUCED_MOTION: 2,
-  TEST_QUERIES: 4,
   DARK_THEME: 8,
 });
 

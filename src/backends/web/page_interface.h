@@ -70,8 +70,6 @@ inline constexpr int32_t kOnInput = 2;
 namespace start_flag {
 inline constexpr int32_t kOffline = 1;
 inline constexpr int32_t kReducedMotion = 2;
-// Only the test variant of the module answers test queries.
-inline constexpr int32_t kTestQueries = 4;
 // The page is in dark colours (prefers-color-scheme: dark).
 inline constexpr int32_t kDarkTheme = 8;
 }  // namespace start_flag
