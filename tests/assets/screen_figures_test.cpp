@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "assets/contrast.h"
 #include "assets/game_assets.h"
 #include "assets/theme.h"
 #include "backends/headless/recording_services.h"
@@ -35,17 +36,6 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// Relative luminance and contrast ratio as the web accessibility guidelines define them.
-double Linear(uint8_t channel) {
-  const double c = channel / 255.0;
-  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-double Luminance(Color c) { return 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b); }
-double Contrast(Color a, Color b) {
-  const double la = Luminance(a);
-  const double lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 Color Over(Color top, Color below) {
   const float a = static_cast<float>(top.a) / 255.0f;
   auto mix = [a](uint8_t t, uint8_t b) { return static_cast<uint8_t>(std::lround(t * a + b * (1.0f - a))); };

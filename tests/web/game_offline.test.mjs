@@ -2,7 +2,7 @@
 // server stopped and the phone offline, and its offline copy repairs itself.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { withPhone } from './support/browser.mjs';
+import { whenControlled, withPhone } from './support/browser.mjs';
 import { serveSite } from './support/server.mjs';
 import { board, buildGameSite, serveGame, openGame, stroke, tapButton, untilQuiet, whenStarted } from './support/game.mjs';
 import { touchScreen } from './support/touch.mjs';
@@ -29,12 +29,7 @@ test('with the server stopped and the phone offline, a reload loads the game and
     const { page, context } = phone;
     const touch = await touchScreen(phone);
     await openGame(page, `${game.server.origin}/?seed=9&test`);
-    await page.evaluate(async () => {
-      await navigator.serviceWorker.ready;
-      if (!navigator.serviceWorker.controller) {
-        await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
-      }
-    });
+    await whenControlled(page);
     await game.server.stop();
     await context.setOffline(true);
 
@@ -51,14 +46,6 @@ test('with the server stopped and the phone offline, a reload loads the game and
   }));
 
 // Waits until the worker has cached the site and controls the page.
-const whenControlled = (page) =>
-  page.evaluate(async () => {
-    await navigator.serviceWorker.ready;
-    if (!navigator.serviceWorker.controller) {
-      await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
-    }
-  });
-
 // Replaces the offline copy of `file` with damaged bytes, as a disk fault would; gives back the
 // copy's text afterwards with `read`.
 const damage = (page, file) =>

@@ -2,7 +2,7 @@
 // after one visit, and ignores ?test (no hook, nothing in the address that stops the game).
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { withPhone } from './support/browser.mjs';
+import { whenControlled, withPhone } from './support/browser.mjs';
 import { pixel, near, serveGame, themeColour } from './support/game.mjs';
 
 const game = serveGame('player', { player: true });
@@ -23,12 +23,7 @@ test("after one visit the player's module starts with the server stopped and the
   withPhone(game.browser, game.server.origin, async ({ page, context }) => {
     await page.goto(`${game.server.origin}/?seed=3`);
     await firstFrame(page);
-    await page.evaluate(async () => {
-      await navigator.serviceWorker.ready;
-      if (!navigator.serviceWorker.controller) {
-        await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
-      }
-    });
+    await whenControlled(page);
     await game.server.stop();
     await context.setOffline(true);
     await page.reload();

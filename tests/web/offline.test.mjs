@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { mkdir, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { launchBrowser, PHONE, withPhone } from './support/browser.mjs';
+import { launchBrowser, PHONE, whenControlled, withPhone } from './support/browser.mjs';
 import { openStandIn } from './support/page.mjs';
 import { serveSite } from './support/server.mjs';
 import { BUILD_WEB, buildStandInSite } from './support/sites.mjs';
@@ -53,15 +53,6 @@ function cachedSite(page, folder = '') {
 const cacheName = (version, scope) => `twofold-${version} ${scope}`;
 
 // Waits until the worker has cached the site and controls the page.
-async function whenControlled(page) {
-  await page.evaluate(async () => {
-    await navigator.serviceWorker.ready;
-    if (!navigator.serviceWorker.controller) {
-      await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
-    }
-  });
-}
-
 // Waits until the worker of site `version` is the active one, at most `timeout` ms.
 async function whenActivated(context, version, timeout = 10000) {
   const deadline = Date.now() + timeout;

@@ -92,3 +92,17 @@ export async function withPhone(browser, origin, body, options) {
 export async function withProfilePhone(profileDir, origin, body, options) {
   await checkPhone(await openProfilePhone(profileDir, origin, options), body);
 }
+
+/**
+ * Resolves once a service worker controls `page` (a playwright page), the first visit's worker
+ * having claimed it.
+ * @param {import('playwright-core').Page} page
+ */
+export async function whenControlled(page) {
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller) {
+      await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
+    }
+  });
+}
