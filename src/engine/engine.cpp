@@ -201,8 +201,9 @@ bool Engine::HasScene(std::string_view name) const { return scenes_.count(std::s
 
 bool Engine::LoadScene(std::string_view name) {
   if (!HasScene(name)) {
-    std::fprintf(stderr, "twofold: no scene is registered under the name \"%.*s\"; the current scene stays\n",
-                 static_cast<int>(name.size()), name.data());
+    std::fputs("twofold: no scene is registered under the name \"", stderr);
+    std::fwrite(name.data(), 1, name.size(), stderr);
+    std::fputs("\"; the current scene stays\n", stderr);
     return false;
   }
   pendingScene_ = std::string(name);
