@@ -197,7 +197,7 @@ void Engine::RunDeferredDestructions() {
 
 void Engine::RegisterScene(std::string name, SceneBuilder builder) { scenes_[std::move(name)] = std::move(builder); }
 
-bool Engine::HasScene(std::string_view name) const { return scenes_.count(std::string(name)) != 0; }
+bool Engine::HasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
 
 bool Engine::LoadScene(std::string_view name) {
   if (!HasScene(name)) {
@@ -241,7 +241,7 @@ void Engine::RegisterTemplate(std::string name, TemplateBuilder builder) {
 }
 
 TemplateBuilder Engine::FindTemplate(std::string_view name) const {
-  auto found = templates_.find(std::string(name));
+  auto found = templates_.find(name);
   if (found != templates_.end()) return found->second;
   return templateRule_ ? templateRule_(name) : TemplateBuilder{};
 }
