@@ -115,7 +115,8 @@ async function pageScripts(site) {
 }
 
 // Every module the entry scripts import, directly or not, as site paths in a stable order; the
-// entry scripts themselves are fetched by their tags.
+// entry scripts themselves are fetched by their tags (and get no preload as well: Gecko then
+// reports their tags as failed).
 /**
  * @param {string} site
  * @param {string[]} entries
