@@ -54,8 +54,8 @@ async function matches(response, sha256) {
 // the hash, not the cache's freshness, is what makes it this build's file. One that does not
 // match (a cache may hold another build's) is fetched once more past every cache. One that still
 // does not match was changed on the server since this version was built: caching it would mix
-// two builds. The start page is asked for at the scope's own address, which the page itself was
-// loaded from, so the HTTP cache has it.
+// two builds. The start page is asked for at the scope's own address, where a player opens it
+// (the manifest's start address too), so the HTTP cache has it from the page's own load.
 /**
  * @param {string} url
  * @param {string} sha256

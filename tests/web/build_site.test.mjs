@@ -200,6 +200,23 @@ test('a build that lacks a file the page or the manifest names fails, and leaves
   assert.deepEqual((await readdir(path.dirname(good.root))).filter((name) => name.startsWith('build-failure.building-')), [], 'a half-built folder was left behind');
 });
 
+describe('a page whose start the worker could not fetch at install fails the build', () => {
+  const cases = [
+    ['a style sheet naming a file the site lacks', 'style.css', (text) => `${text}\n.x { background: url("font/missing.png"); }\n`, /style\.css names font\/missing\.png, which the site lacks/],
+    ['a page loading the worker itself', 'index.html', (text) => text.replace('<link rel="stylesheet"', '<link rel="preload" href="sw.js" as="script">\n  <link rel="stylesheet"'), /cannot fetch sw\.js at install/],
+  ];
+  for (const [name, file, change, refusal] of cases) {
+    test(name, async () => {
+      const changed = path.join(scratch, `start-${file}`);
+      await writeFile(changed, change(await readFile(path.join(REPO, 'web', file), 'utf8')));
+      await assert.rejects(
+        buildSite({ out: path.join(scratch, `start-${file}-site`), module: path.join(BUILD_WEB, 'test-sites', 'build-copies.answer.wasm'), fontDir: path.join(BUILD_WEB, 'font'), iconsDir: path.join(BUILD_WEB, 'icons'), replace: { [file]: changed } }),
+        refusal,
+      );
+    });
+  }
+});
+
 test('the build refuses to replace a folder that is not a site build', async () => {
   const precious = path.join(scratch, 'precious');
   await mkdir(precious, { recursive: true });

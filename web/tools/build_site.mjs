@@ -236,6 +236,7 @@ async function writeCompressedCopies(site) {
  */
 async function stampWorker(site, start) {
   const files = (await filesUnder(site)).filter((file) => file !== 'sw.js' && !isCopy(file));
+  /** @type {[string, string][]} */
   const entries = [];
   for (const file of files) entries.push([file, createHash('sha256').update(await readFile(path.join(site, file))).digest('hex')]);
   const version = createHash('sha256')
@@ -243,6 +244,8 @@ async function stampWorker(site, start) {
     .digest('hex')
     .slice(0, 16);
 
+  const unlisted = start.filter((file) => !entries.some(([listed]) => listed === file));
+  if (unlisted.length > 0) throw new Error(`the worker cannot fetch ${unlisted.join(', ')} at install: not a file of the site it lists`);
   const workerPath = path.join(site, 'sw.js');
   const worker = await readFile(workerPath, 'utf8');
   for (const line of [VERSION_LINE, FILES_LINE, START_LINE]) {
