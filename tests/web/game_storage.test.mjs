@@ -70,6 +70,10 @@ async function playToABest(page, touch) {
   const from = { x: width / 2, y: height / 2 + 60 };
   for (let i = 0; i < 12 && Number((await board(page)).board.best) === 0; i += 1) {
     await touch.swipe(from, i % 2 === 0 ? { x: from.x - 120, y: from.y } : { x: from.x, y: from.y - 120 });
+    // Settled once the game's frame has taken the stroke (the page's frame loop runs first in the
+    // next animation frame): the board before it is settled too, and a stroke still on its way
+    // when the loop stops would raise the best after it was read.
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
     await page.waitForFunction(() => globalThis.twofoldTest.board().board.settled);
   }
   const best = (await board(page)).board.best;
