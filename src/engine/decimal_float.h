@@ -15,8 +15,8 @@ namespace twofold {
 std::string DecimalText(float value);
 
 // [-]DIGITS[.DIGITS][e[+|-]DIGITS] read as the nearest float (ties to even), or nothing for any
-// other text (spaces, '+', hex, "inf", ".5") and for a value too large for a float. A value too
-// small for one reads as 0.
+// other text (spaces, '+', hex, "inf", ".5"), for a text longer than a snapshot's value (160
+// characters) and for a value too large for a float. A value too small for one reads as 0.
 std::optional<float> ReadDecimal(std::string_view text);
 
 }  // namespace twofold
