@@ -1,0 +1,70 @@
+#pragma once
+
+// The whole game on one screen, driven as a backend drives it: the touch router takes the fingers
+// against the frame on screen, and every frame feeds the touch tracker's frame into the engine. The
+// stand-in ad network runs on the session's own clock, which each frame moves on by 16 ms.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ostream>
+#include <string>
+
+#include "backends/headless/recording_services.h"
+#include "backends/standin_ads/standin_ad_network.h"
+#include "engine/draw/canvas_mapping.h"
+#include "engine/draw/draw_frame.h"
+#include "engine/draw/touch_router.h"
+#include "engine/engine.h"
+#include "engine/memory_store.h"
+#include "engine/shared_random.h"
+
+namespace twofold {
+
+// A screen the scene tests run on, listed and printed by its name.
+struct ScreenCase {
+  const char* name;
+  Screen screen;
+  friend void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// Names each instantiated test after its case's `name`.
+struct CaseName {
+  template <class Case>
+  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+    return std::string(info.param.name);
+  }
+};
+
+class ScreenSession {
+ public:
+  // The game's assets registered; no scene is loaded yet.
+  explicit ScreenSession(const Screen& screen);
+
+  const Screen& TheScreen() const { return screen_; }
+  void RunFrames(int count);
+  // What the screen shows now.
+  DrawFrame Shown();
+  // A finger down and up at `pixel` on the frame on screen, then the two frames that follow it.
+  void Tap(Vec2 pixel);
+  // A finger put down at `from`, drawn to `to` in the next frame and lifted in the one after.
+  void Swipe(Vec2 from, Vec2 to);
+  // Frames until the board on screen is at rest (at most ten seconds of them).
+  void Settle();
+
+ protected:
+  Screen screen_;
+  MemoryPreferences prefs_;
+  RecordingAudio audio_;
+  ScriptedRandom random_{5};
+  RecordingLog log_;
+  HeadlessApp app_;
+  AdClock::time_point now_{};
+  // Declared before the engine: the game's ads live in the engine and need the network. The banner
+  // and the first interstitial load in 1.5 s.
+  StandinAdNetwork ads_{{std::chrono::milliseconds(1500), false}, [this] { return now_; }};
+  Engine engine_{Services{&prefs_, &audio_, &random_, &log_, &app_, &ads_}};
+  TouchRouter router_;
+};
+
+}  // namespace twofold
