@@ -1,7 +1,8 @@
 // What a player's thumb and eye meet on the common phone and tablet shapes, measured on the frames
 // the game draws: every button that takes a tap is big enough for a thumb and clear of its
 // neighbours, every text is big enough to read and stands out from what is painted behind it. The
-// scenes are reached with taps and a swipe through the touch router, as a backend sends them.
+// scenes are reached with taps and a swipe through the touch router, as a backend sends them, in
+// both themes.
 // With TWOFOLD_SCREEN_FIGURES set, the smallest figures of each screen are printed, a table row per scene.
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "assets/contrast.h"
@@ -52,14 +54,20 @@ struct ButtonFigure {
 // Full, with one pair: a swipe left merges the two 4s, and whatever tile comes, no move is left.
 constexpr const char* kLastMove[] = {"2 4 2", "4 2 32", "4 4 16"};
 
-class ScreenFiguresTest : public ::testing::TestWithParam<ScreenCase>, protected ScreenSession {
+// A screen, and whether the dark theme is in force.
+using FiguresCase = std::tuple<ScreenCase, bool>;
+
+class ScreenFiguresTest : public ::testing::TestWithParam<FiguresCase>, protected ScreenSession {
  protected:
-  ScreenFiguresTest() : ScreenSession(GetParam().screen) {}
+  ScreenFiguresTest() : ScreenSession(std::get<0>(GetParam()).screen) {}
 
   void SetUp() override {
+    // The scenes take the theme's colours as they are built.
+    theme::UseDarkTheme(std::get<1>(GetParam()));
     ASSERT_TRUE(engine_.LoadScene("MenuGame"));
     RunFrames(100);  // the banner and the first interstitial load in 1.5 s
   }
+  void TearDown() override { theme::UseDarkTheme(false); }
 
   float Density() const { return TheScreen().density; }
 
@@ -194,9 +202,10 @@ class ScreenFiguresTest : public ::testing::TestWithParam<ScreenCase>, protected
       }
     }
     if (std::getenv("TWOFOLD_SCREEN_FIGURES") == nullptr) return;
-    std::printf("| %s | %.1f (%s) | %.1f (%s) | %.1f (%s) | %.2f (%s) |\n", GetParam().name, narrowest_.value,
-                narrowest_.what.c_str(), closest_.value, closest_.what.c_str(), smallestText_.value,
-                smallestText_.what.c_str(), lowestContrast_.value, lowestContrast_.what.c_str());
+    std::printf("| %s%s | %.1f (%s) | %.1f (%s) | %.1f (%s) | %.2f (%s) |\n", std::get<0>(GetParam()).name,
+                std::get<1>(GetParam()) ? " dark" : "", narrowest_.value, narrowest_.what.c_str(), closest_.value,
+                closest_.what.c_str(), smallestText_.value, smallestText_.what.c_str(), lowestContrast_.value,
+                lowestContrast_.what.c_str());
   }
 
   struct Smallest {
@@ -250,16 +259,20 @@ TEST_P(ScreenFiguresTest, EveryScreenOfAGameIsBigEnoughForAThumbAndClearEnoughTo
 
 // The shapes players hold: a 390x844 phone at density 3, the smallest common width, a long 412x915
 // one, a tablet upright and on its side, and phones on their side: the 390x844 one and the smallest
-// common height.
-INSTANTIATE_TEST_SUITE_P(Screens, ScreenFiguresTest,
-                         ::testing::Values(ScreenCase{"Phone390x844", Screen::FromCssPixels(390, 844, 3.0f)},
-                                           ScreenCase{"Phone360x640", Screen::FromCssPixels(360, 640, 2.0f)},
-                                           ScreenCase{"Phone412x915", Screen::FromCssPixels(412, 915, 2.625f)},
-                                           ScreenCase{"Tablet820x1180", Screen::FromCssPixels(820, 1180, 2.0f)},
-                                           ScreenCase{"Tablet1180x820", Screen::FromCssPixels(1180, 820, 2.0f)},
-                                           ScreenCase{"Phone844x390", Screen::FromCssPixels(844, 390, 3.0f)},
-                                           ScreenCase{"Phone640x360", Screen::FromCssPixels(640, 360, 2.0f)}),
-                         CaseName());
+// common height; each in the light theme and in the dark one.
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScreenFiguresTest,
+    ::testing::Combine(::testing::Values(ScreenCase{"Phone390x844", Screen::FromCssPixels(390, 844, 3.0f)},
+                                         ScreenCase{"Phone360x640", Screen::FromCssPixels(360, 640, 2.0f)},
+                                         ScreenCase{"Phone412x915", Screen::FromCssPixels(412, 915, 2.625f)},
+                                         ScreenCase{"Tablet820x1180", Screen::FromCssPixels(820, 1180, 2.0f)},
+                                         ScreenCase{"Tablet1180x820", Screen::FromCssPixels(1180, 820, 2.0f)},
+                                         ScreenCase{"Phone844x390", Screen::FromCssPixels(844, 390, 3.0f)},
+                                         ScreenCase{"Phone640x360", Screen::FromCssPixels(640, 360, 2.0f)}),
+                       ::testing::Bool()),
+    [](const ::testing::TestParamInfo<FiguresCase>& info) {
+      return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Dark" : "");
+    });
 
 }  // namespace
 }  // namespace twofold
