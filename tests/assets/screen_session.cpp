@@ -1,23 +1,24 @@
 #include "assets/screen_session.h"
 
 #include "assets/game_assets.h"
-#include "engine/draw/touch_tracker.h"
 #include "fixtures/board_fixtures.h"
 
 namespace twofold {
 
 namespace {
 constexpr FingerId kFinger{1, 1};
+constexpr double kFrameSeconds = 1.0 / 60.0;
 }  // namespace
 
 ScreenSession::ScreenSession(const Screen& screen) : screen_(screen) { RegisterGameAssets(engine_); }
 
+double ScreenSession::BeginFrame() {
+  now_ += std::chrono::milliseconds(16);
+  return kFrameSeconds;
+}
+
 void ScreenSession::RunFrames(int count) {
-  for (int i = 0; i < count; ++i) {
-    now_ += std::chrono::milliseconds(16);
-    GiveNextFrame(router_.Touches(), engine_);
-    engine_.RunFrame(1.0f / 60.0f);
-  }
+  for (int i = 0; i < count; ++i) driver_.Frame({.drawAlways = false, .sleepAllowed = false});
 }
 
 DrawFrame ScreenSession::Shown() { return BuildDrawFrame(engine_, screen_, &ads_); }
@@ -37,6 +38,10 @@ void ScreenSession::Swipe(Vec2 from, Vec2 to) {
   router_.Up(kFinger, to, Shown(), ads_);
   RunFrames(1);
 }
+
+void ScreenSession::Key(GameKey key) { router_.Key(key, OnScreen(), ads_); }
+
+void ScreenSession::Back() { router_.Back(ads_); }
 
 void ScreenSession::Settle() {
   for (int i = 0; i < 600; ++i) {

@@ -1,8 +1,8 @@
 #pragma once
 
-// The whole game on one screen, driven as a backend drives it: the touch router takes the fingers
-// against the frame on screen, and every frame feeds the touch tracker's frame into the engine. The
-// stand-in ad network runs on the session's own clock, which each frame moves on by 16 ms.
+// The whole game on one screen, driven as a backend drives it: the touch router takes fingers and
+// keys against the frame on screen, and each frame runs through the frame driver every backend
+// runs. The stand-in ad network runs on the session's own clock, which each frame moves on by 16 ms.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,8 @@
 #include "backends/standin_ads/standin_ad_network.h"
 #include "engine/draw/canvas_mapping.h"
 #include "engine/draw/draw_frame.h"
+#include "engine/draw/frame_driver.h"
+#include "engine/draw/game_keys.h"
 #include "engine/draw/touch_router.h"
 #include "engine/engine.h"
 #include "engine/memory_store.h"
@@ -36,19 +38,25 @@ struct CaseName {
   }
 };
 
-class ScreenSession {
+class ScreenSession : private FrameBackend {
  public:
   // The game's assets registered; no scene is loaded yet.
   explicit ScreenSession(const Screen& screen);
 
   const Screen& TheScreen() const { return screen_; }
   void RunFrames(int count);
-  // What the screen shows now.
+  // What the screen would show if it were drawn now.
   DrawFrame Shown();
+  // What the last frame put on screen, with the focus ring: what a backend judges keys against.
+  const DrawFrame& OnScreen() const { return driver_.Shown(); }
   // A finger down and up at `pixel` on the frame on screen, then the two frames that follow it.
   void Tap(Vec2 pixel);
   // A finger put down at `from`, drawn to `to` in the next frame and lifted in the one after.
   void Swipe(Vec2 from, Vec2 to);
+  // A key as the desktop hands it over between frames; no frame runs.
+  void Key(GameKey key);
+  // Escape or Back, likewise.
+  void Back();
   // Frames until the board on screen is at rest (at most ten seconds of them).
   void Settle();
 
@@ -65,6 +73,16 @@ class ScreenSession {
   StandinAdNetwork ads_{{std::chrono::milliseconds(1500), false}, [this] { return now_; }};
   Engine engine_{Services{&prefs_, &audio_, &random_, &log_, &app_, &ads_}};
   TouchRouter router_;
+
+ private:
+  double BeginFrame() override;
+  AdClock::time_point AdNow() override { return now_; }
+  Screen OutputScreen() override { return screen_; }
+  PixelRect Reach(const DrawCommand& command) override { return command.rect; }
+  void Present(const DrawFrame&, const Damage&) override {}
+  void Wait(const FrameEnd&) override {}
+
+  FrameDriver driver_{engine_, ads_, router_, *this};
 };
 
 }  // namespace twofold
