@@ -10,7 +10,10 @@ constexpr FingerId kFinger{1, 1};
 constexpr double kFrameSeconds = 1.0 / 60.0;
 }  // namespace
 
-ScreenSession::ScreenSession(const Screen& screen) : screen_(screen) { RegisterGameAssets(engine_); }
+ScreenSession::ScreenSession(const Screen& screen, uint64_t seed, std::chrono::milliseconds adsLoadIn)
+    : screen_(screen), random_(seed), ads_({adsLoadIn, false}, [this] { return now_; }) {
+  RegisterGameAssets(engine_);
+}
 
 double ScreenSession::BeginFrame() {
   now_ += std::chrono::milliseconds(16);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -40,10 +41,13 @@ struct CaseName {
 
 class ScreenSession : private FrameBackend {
  public:
-  // The game's assets registered; no scene is loaded yet.
-  explicit ScreenSession(const Screen& screen);
+  // The game's assets registered; no scene is loaded yet. The game's random numbers come from
+  // `seed` unless queued; the stand-in network's ads load `adsLoadIn` after they are asked for.
+  explicit ScreenSession(const Screen& screen, uint64_t seed = 5,
+                         std::chrono::milliseconds adsLoadIn = std::chrono::milliseconds(1500));
 
   const Screen& TheScreen() const { return screen_; }
+  Engine& GetEngine() { return engine_; }
   void RunFrames(int count);
   // What the screen would show if it were drawn now.
   DrawFrame Shown();
@@ -64,13 +68,12 @@ class ScreenSession : private FrameBackend {
   Screen screen_;
   MemoryPreferences prefs_;
   RecordingAudio audio_;
-  ScriptedRandom random_{5};
+  ScriptedRandom random_;
   RecordingLog log_;
   HeadlessApp app_;
   AdClock::time_point now_{};
-  // Declared before the engine: the game's ads live in the engine and need the network. The banner
-  // and the first interstitial load in 1.5 s.
-  StandinAdNetwork ads_{{std::chrono::milliseconds(1500), false}, [this] { return now_; }};
+  // Declared before the engine: the game's ads live in the engine and need the network.
+  StandinAdNetwork ads_;
   Engine engine_{Services{&prefs_, &audio_, &random_, &log_, &app_, &ads_}};
   TouchRouter router_;
 
