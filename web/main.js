@@ -18,6 +18,7 @@ import { ScreenWatch } from './host/screen.js';
 import { Speaker } from './host/speaker.js';
 import { askToKeepStorage, siteStorage, watchStorage } from './host/storage.js';
 import { exposeTestHook } from './host/test_hook.js';
+import { gameModule } from './module_start.js';
 
 // fatal.js and support.js are classic scripts that run before this module.
 const showFatal = twofoldShowFatal;
@@ -72,9 +73,8 @@ async function start() {
     keeper.stop();
     stopped(error);
   };
-  const response = await fetch('twofold.wasm');
-  if (!response.ok) throw new Error(`twofold.wasm: HTTP ${response.status}`);
-  const [reactor] = await Promise.all([loadReactor(response, parts, trapped), loadFont()]);
+  if (!gameModule) throw new Error('this browser has no WebAssembly');
+  const [reactor] = await Promise.all([gameModule.then((module) => loadReactor(module, parts, trapped)), loadFont()]);
   // Under ?test on the module's test variant a misuse of the host's parts stops the game at once
   // and says what it was; the player's module ignores ?test, so nothing in the address can.
   const testing = options.testQueries && reactor.testVariant;

@@ -89,15 +89,16 @@ describe('the page preloads every module of its import graph, and a new one need
   test('a module added under host/ and one it imports are preloaded', async () => {
     const folder = path.join(scratch, 'graph');
     await mkdir(path.join(folder, 'host'), { recursive: true });
-    await writeFile(path.join(folder, 'main.js'), "import { a } from './host/added.js';\nexport * from './support.js';\nimport './fatal.js';\na();\n");
+    await writeFile(path.join(folder, 'main.js'), "import { a } from './host/added.js';\nexport * from './support.js';\nimport './fatal.js';\nimport './module_start.js';\na();\n");
     await writeFile(path.join(folder, 'host', 'added.js'), "// import nothing from './comment.js'\nimport {\n  b,\n} from '../deep/b.js';\nexport const a = () => b;\n");
     await writeFile(path.join(folder, 'b.js'), 'export const b = 1;\n');
     const root = path.join(scratch, 'graph-site');
     await buildSite({ out: root, module: path.join(BUILD_WEB, 'test-sites', 'build-copies.answer.wasm'), fontDir: path.join(BUILD_WEB, 'font'), iconsDir: path.join(BUILD_WEB, 'icons'), replace: { 'main.js': path.join(folder, 'main.js') }, add: { 'host/added.js': path.join(folder, 'host', 'added.js'), 'deep/b.js': path.join(folder, 'b.js') } });
     const html = await readFile(path.join(root, 'index.html'), 'utf8');
     const preloads = [...html.matchAll(/<link rel="modulepreload" href="([^"]+)">/g)].map((match) => match[1]);
-    assert.deepEqual(preloads, ['deep/b.js', 'fatal.js', 'host/added.js', 'support.js']);
-    assert.ok(html.indexOf('modulepreload') < html.indexOf('<script type="module"'), 'the preloads come before the scripts');
+    assert.deepEqual(preloads, ['deep/b.js', 'fatal.js', 'host/added.js', 'host/game_module.js', 'support.js']);
+    assert.ok(html.indexOf('modulepreload') < html.indexOf('<script type="module" src="main.js"'), 'the preloads come before the script that imports them');
+    assert.ok(!preloads.includes('module_start.js'), 'a module the page loads with a tag of its own is not preloaded as well');
   });
 
   test('an import the site lacks fails the build', async () => {

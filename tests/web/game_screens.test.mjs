@@ -228,8 +228,10 @@ test('faces copied from the painter\'s cache have the pixels of faces painted af
         return { copies: globalThis.twofoldTest.faceCopies() - before, largest, off, channels: cached.length };
       }, before);
     };
-    // Chromium smooths a few corner pixels of a rounded rectangle on the page's canvas a shade
-    // apart from the same rectangle on a small one: a handful may differ by a few levels.
+    // Chromium does not repeat its own corners exactly: the same rounded rectangle moved by one
+    // whole device pixel on the same canvas has corner pixels up to 4 levels apart (node
+    // bench/canvas_corner_shift.mjs), so a copy painted elsewhere cannot be closer than that on
+    // every pixel. Allowed: a handful of channels a few levels apart, all the rest within 1.
     const close = ({ largest, off, channels }) => largest <= 1 || (largest <= 8 && off <= channels / 100000);
     const menu = await compare();
     assert.ok(menu.copies >= 4, `the menu's buttons and texts came from the cache (${menu.copies} copies)`);

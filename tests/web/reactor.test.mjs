@@ -5,11 +5,11 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
-import { describe, test } from 'node:test';
+import { test } from 'node:test';
 import { Input, loadReactor, RunStart } from '../../web/host/reactor.js';
 import { Interface } from '../../web/host/page_interface.js';
 import { commandLineBoards, strokeName } from './support/command_line.mjs';
-import { memoryParts, memoryStorage, openGame } from './support/reactor.mjs';
+import { memoryStorage, openGame } from './support/reactor.mjs';
 import { BUILD_WEB, REPO } from './support/sites.mjs';
 
 test('a tap on a menu button opens its board, and finger strokes move the tiles as the command line does', async () => {
@@ -136,10 +136,10 @@ test('a module of another page interface version is refused before it runs, nami
       const exports = { ...instance.exports };
       if (claimed === undefined) delete exports.interface_version;
       else exports.interface_version = () => claimed;
-      return { instance: { exports } };
+      return { exports };
     };
     try {
-      await assert.rejects(loadReactor(bytes, parts), (error) => error.message.startsWith(message));
+      await assert.rejects(loadReactor(module, parts), (error) => error.message.startsWith(message));
     } finally {
       WebAssembly.instantiate = original;
     }
@@ -162,34 +162,6 @@ test('a degenerate screen (vast, or with insets wider than itself) still gives a
     assert.ok(Object.values(report.buttons).flat().every(Number.isFinite), `${JSON.stringify(screen)}: ${JSON.stringify(report.buttons)}`);
     const numbers = game.lists.flat().flatMap((command) => [command.x, command.y, command.w ?? 0, command.h ?? 0, command.radius ?? 0]);
     assert.ok(numbers.length > 0 && numbers.every(Number.isFinite), `${JSON.stringify(screen)}: a drawn coordinate is not finite`);
-  }
-});
-
-describe('the module compiles while it downloads; only a host that serves it under another type gets a second try from its bytes', () => {
-  const cases = [
-    ['served as application/wasm', 'application/wasm', 'module', 0],
-    ['served under another type', 'application/octet-stream', 'module', 1],
-    ['damaged, served as application/wasm', 'application/wasm', 'damaged', 0],
-  ];
-  for (const [name, type, body, retries] of cases) {
-    test(name, async () => {
-      const module = await readFile(path.join(BUILD_WEB, 'twofold.wasm'));
-      const bytes = body === 'module' ? module : module.subarray(0, 1000);
-      const instantiate = WebAssembly.instantiate;
-      let fromBytes = 0;
-      WebAssembly.instantiate = (...args) => {
-        fromBytes += 1;
-        return instantiate(...args);
-      };
-      try {
-        const loading = loadReactor(new Response(bytes, { headers: { 'Content-Type': type } }), memoryParts(), () => {});
-        if (body === 'module') assert.ok((await loading).boardReport !== undefined);
-        else await assert.rejects(loading, WebAssembly.CompileError);
-      } finally {
-        WebAssembly.instantiate = instantiate;
-      }
-      assert.equal(fromBytes, retries);
-    });
   }
 });
 

@@ -6,17 +6,13 @@
 // module's header; a module that speaks another version of it is refused at load.
 import { readAccessList } from './access_list.js';
 import { DrawList } from './draw_list.js';
+import { compileGameModule } from './game_module.js';
 import { hostCheck, isFiniteNumber } from './host_check.js';
 import { pageImports } from './imports.js';
 import { FrameResult, InputKind, InputRecord, Interface, RunStart, RunText, StartFlag, Wake } from './page_interface.js';
 
 export { InputKind as Input, RunStart, Wake };
 const LARGEST_SEED = (1n << 64n) - 1n;
-
-/** @param {Response} response */
-function isWasmType(response) {
-  return (response.headers.get('Content-Type') ?? '').split(';')[0].trim().toLowerCase() === 'application/wasm';
-}
 
 /**
  * The screen as screen.js measures it, in CSS pixels.
@@ -64,30 +60,17 @@ function isScreen(screen) {
 }
 
 /**
- * @param {BufferSource | Response} source the module's bytes, or a fetch Response for it
- *   (compiled while it downloads)
+ * @param {BufferSource | Response | WebAssembly.Module} source the module's bytes, a fetch
+ *   Response for it (compiled while it downloads), or the module compiled already
  * @param {import('./imports.js').PageParts} parts
  * @param {(error: unknown) => void} onTrap
  */
 export async function loadReactor(source, parts, onTrap) {
   const { imports, attach } = pageImports(parts);
-  let result;
-  if (source instanceof Response && typeof WebAssembly.instantiateStreaming !== 'function') {
-    result = await WebAssembly.instantiate(await source.arrayBuffer(), imports);
-  } else if (source instanceof Response) {
-    try {
-      result = await WebAssembly.instantiateStreaming(source.clone(), imports);
-    } catch (error) {
-      // A host that serves the module under another type: compile it from its bytes instead. Any
-      // other failure (a policy refusal, a damaged module) would only fail again.
-      if (!(error instanceof TypeError) || isWasmType(source)) throw error;
-      result = await WebAssembly.instantiate(await source.arrayBuffer(), imports);
-    }
-  } else {
-    result = await WebAssembly.instantiate(/** @type {BufferSource} */ (source), imports);
-  }
-  attach(result.instance);
-  const exports = /** @type {ModuleExports} */ (/** @type {unknown} */ (result.instance.exports));
+  const module = source instanceof WebAssembly.Module ? source : source instanceof Response ? await compileGameModule(source) : await WebAssembly.compile(source);
+  const instance = await WebAssembly.instantiate(module, imports);
+  attach(instance);
+  const exports = /** @type {ModuleExports} */ (/** @type {unknown} */ (instance.exports));
   checkInterface(exports);
   exports._initialize();
   return new Reactor(exports, onTrap);

@@ -92,7 +92,8 @@ function importsOf(text) {
 /** @param {string} site */
 async function moduleGraph(site) {
   const html = await readFile(path.join(site, 'index.html'), 'utf8');
-  const entries = [...html.matchAll(/<script\s+type="module"\s+src="([^"]+)"/g)].map((match) => match[1]);
+  // A script the page loads itself gets no preload as well: Gecko then reports its tag as failed.
+  const entries = [...html.matchAll(/<script\s[^>]*?type="module"[^>]*?\ssrc="([^"]+)"/g)].map((match) => match[1]);
   const seen = new Set(entries);
   const pending = [...entries];
   while (pending.length > 0) {
