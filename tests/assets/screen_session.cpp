@@ -27,18 +27,17 @@ void ScreenSession::RunFrames(int count) {
 DrawFrame ScreenSession::Shown() { return BuildDrawFrame(engine_, screen_, &ads_); }
 
 void ScreenSession::Tap(Vec2 pixel) {
-  const DrawFrame shown = Shown();
-  router_.Down(kFinger, pixel, shown, ads_);
-  router_.Up(kFinger, pixel, shown, ads_);
+  router_.Down(kFinger, pixel, OnScreen(), ads_);
+  router_.Up(kFinger, pixel, OnScreen(), ads_);
   RunFrames(2);
 }
 
 void ScreenSession::Swipe(Vec2 from, Vec2 to) {
-  router_.Down(kFinger, from, Shown(), ads_);
+  router_.Down(kFinger, from, OnScreen(), ads_);
   RunFrames(1);
-  router_.Move(kFinger, to, Shown(), ads_);
+  router_.Move(kFinger, to, OnScreen(), ads_);
   RunFrames(1);
-  router_.Up(kFinger, to, Shown(), ads_);
+  router_.Up(kFinger, to, OnScreen(), ads_);
   RunFrames(1);
 }
 

@@ -51,7 +51,8 @@ class ScreenSession : private FrameBackend {
   void RunFrames(int count);
   // What the screen would show if it were drawn now.
   DrawFrame Shown();
-  // What the last frame put on screen, with the focus ring: what a backend judges keys against.
+  // What the last frame put on screen, with the focus ring: what a backend judges fingers and keys
+  // against.
   const DrawFrame& OnScreen() const { return driver_.Shown(); }
   // A finger down and up at `pixel` on the frame on screen, then the two frames that follow it.
   void Tap(Vec2 pixel);
