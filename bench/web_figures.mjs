@@ -2,12 +2,12 @@
 // the median of N runs and printed beside its goal, in one run with the floor pages they are held
 // against: a blank page, a canvas that changes one tile-sized rectangle every frame, and that
 // canvas at rest after a touch. It asserts nothing.
-//   node bench/web_figures.mjs [--site DIR] [--play-site DIR] [--runs N]
+//   node bench/web_figures.mjs [--site DIR] [--play-site DIR] [--runs N] [--bytes-only]
 // --site: the site players download (default build/web/site, as `scripts/web.sh --build` makes
 // it), for the bytes and the start-up times. --play-site: a site whose module answers ?test (the
 // board report), for the play figures; by default one is built from build/web/twofold-test.wasm
 // into build/web/test-sites/bench-play. An older build without the test variant answers ?test
-// itself: pass it as both.
+// itself: pass it as both. --bytes-only: the bytes on the wire alone (no play site is needed).
 //
 // Sections: arguments; process CPU from /proc; the serving of a site (bytes on the wire); floors;
 // bytes; start-up; idle; animated frames; frozen slide; memory; the table.
@@ -29,7 +29,7 @@ const SLOW_NETWORK = { offline: false, latency: 150, downloadThroughput: 1.6e6 /
 const TILE = 240;
 
 const { values } = parseArgs({
-  options: { site: { type: 'string' }, 'play-site': { type: 'string' }, runs: { type: 'string', default: '5' } },
+  options: { site: { type: 'string' }, 'play-site': { type: 'string' }, runs: { type: 'string', default: '5' }, 'bytes-only': { type: 'boolean', default: false } },
   strict: true,
 });
 const runs = Number(values.runs);
@@ -392,10 +392,11 @@ async function memoryFigures(browser, origin) {
 
 // ---- Main.
 const site = chooseSites();
+const bytesOnly = values['bytes-only'];
 let playSite = values['play-site'] ? path.resolve(values['play-site']) : null;
-if (!playSite) playSite = (await buildGameSite('bench-play')).root;
+if (!playSite && !bytesOnly) playSite = (await buildGameSite('bench-play')).root;
 const version = execFileSync(chromiumPath(), ['--version'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }).trim();
-console.log(`Measuring ${path.relative(REPO, site) || site} (bytes, start-up) and ${path.relative(REPO, playSite) || playSite} (play)`);
+console.log(bytesOnly ? `Measuring ${path.relative(REPO, site) || site} (bytes)` : `Measuring ${path.relative(REPO, site) || site} (bytes, start-up) and ${path.relative(REPO, playSite) || playSite} (play)`);
 console.log(`${version}, phone ${PHONE.viewport.width}x${PHONE.viewport.height} at scale ${PHONE.deviceScaleFactor}, medians of ${runs} runs`);
 
 const blankFolder = path.join(REPO, 'build', 'web', 'bench-blank');
@@ -404,7 +405,7 @@ await writeFile(path.join(blankFolder, 'index.html'), '<!doctype html><meta char
 
 const browser = await launchBrowser();
 const player = await serve(site);
-const played = await serve(playSite);
+const played = bytesOnly ? null : await serve(playSite);
 const blank = await serve(blankFolder);
 const rows = [];
 const row = (figure, value, floor, goal) => {
@@ -413,6 +414,26 @@ const row = (figure, value, floor, goal) => {
 };
 const fixed = (value, digits = 2, unit = '') => (value === null ? 'not measured' : `${value.toFixed(digits)}${unit}`);
 try {
+  if (!bytesOnly) await playFigures();
+  console.log('\nBytes on the wire (the player\u2019s site) ...');
+  const bytes = await repeat(() => bytesOnWire(browser, site));
+  const first = median(bytes.map((run) => run.first));
+  const second = median(bytes.map((run) => run.second));
+  row('bytes on the wire, first visit (page and worker)', `${first.toLocaleString('en')} bytes`, '', 'at most 110 KB');
+  row('bytes on the wire, second start', `${second.toLocaleString('en')} bytes`, '', '(from the worker)');
+  if (!bytesOnly) await startFigures();
+
+  console.log('\n| figure | value | floor | goal |\n|---|---|---|---|');
+  for (const [figure, value, floor, goal] of rows) console.log(`| ${figure} | ${value} | ${floor} | ${goal} |`);
+} finally {
+  await browser.close();
+  await player.stop();
+  await played?.stop();
+  await blank.stop();
+}
+
+// The floors, idle, animated frames and the frozen slide, on the play site.
+async function playFigures() {
   console.log('\nFloors ...');
   const blankRest = await repeat(() => floorWindow(browser, { animate: false, touch: false, seconds: IDLE_SECONDS }));
   const floorTouched = await repeat(() => floorWindow(browser, { animate: false, touch: true, seconds: IDLE_SECONDS }));
@@ -445,14 +466,10 @@ try {
   console.log('\nA panel over a frozen slide ...');
   const frozen = median(await repeat(() => frozenSlideFrames(browser, played.origin)));
   row('animation frames in 10 s, panel over a frozen slide', frozen === null ? 'no slide caught' : String(frozen), '', '0');
+}
 
-  console.log('\nBytes on the wire (the player\u2019s site) ...');
-  const bytes = await repeat(() => bytesOnWire(browser, site));
-  const first = median(bytes.map((run) => run.first));
-  const second = median(bytes.map((run) => run.second));
-  row('bytes on the wire, first visit (page and worker)', `${first.toLocaleString('en')} bytes`, '', 'at most 110 KB');
-  row('bytes on the wire, second start', `${second.toLocaleString('en')} bytes`, '', '(from the worker)');
-
+// Start-up on the player's site, and memory on the play site.
+async function startFigures() {
   console.log('\nStart-up ...');
   const cold = median(await repeat(() => startUpMs(browser, `${player.origin}/`, {})));
   const slowCpu = median(await repeat(() => startUpMs(browser, `${player.origin}/`, { cpu: 4 })));
@@ -465,12 +482,4 @@ try {
   console.log('\nMemory ...');
   const memory = await memoryFigures(browser, played.origin);
   row('WebAssembly memory / JavaScript heap', `${(memory.wasmBytes / 1048576).toFixed(2)} MiB / ${(memory.heapBytes / 1e6).toFixed(2)} MB`, '', 'at most 1 MiB / 4 MB');
-
-  console.log('\n| figure | value | floor | goal |\n|---|---|---|---|');
-  for (const [figure, value, floor, goal] of rows) console.log(`| ${figure} | ${value} | ${floor} | ${goal} |`);
-} finally {
-  await browser.close();
-  await player.stop();
-  await played.stop();
-  await blank.stop();
 }

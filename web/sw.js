@@ -1,12 +1,16 @@
 // @ts-check
-// Keeps every file of the site for offline play. The site build fills in the two constants below:
-// a version made from the content of every file, and each file with its SHA-256. A new build
-// therefore brings a new worker, which caches the new files beside the old ones and waits: it
-// takes over only once no page of the old one is open (the next start of the game), so a game in
-// progress is never reloaded or handed files of another build.
+// Keeps the site for offline play. The site build fills in the three constants below: a version
+// made from the content of every file, each file with its SHA-256, and the files the page loads to
+// start and play. Those are cached at install; the rest (the icons for installing, the font's
+// licence) when first asked for, checked against the same list. A new build therefore brings a
+// new worker, which caches the new files beside the old ones and waits: it takes over only once no
+// page of the old one is open (the next start of the game), so a game in progress is never
+// reloaded or handed files of another build.
 const SITE_VERSION = 'unbuilt';
 /** @type {[string, string][]} each file and its SHA-256 */
 const SITE_FILES = [];
+/** @type {string[]} */
+const START_FILES = [];
 
 // The type check knows the page's globals, not a worker's: the few this worker uses.
 /**
@@ -29,6 +33,8 @@ const CACHE_NAME = `${CACHE_PREFIX}${SITE_VERSION}${SCOPE_SUFFIX}`;
 const START_PAGE = 'index.html';
 /** @type {Map<string, string>} each file's address and its SHA-256 */
 const HASHES = new Map(SITE_FILES.map(([file, sha256]) => [new URL(file, worker.registration.scope).href, sha256]));
+const START = new Set(START_FILES.map((file) => new URL(file, worker.registration.scope).href));
+const START_PAGE_URL = new URL(START_PAGE, worker.registration.scope).href;
 
 /** @param {ArrayBuffer} buffer */
 function hex(buffer) {
@@ -43,18 +49,21 @@ async function matches(response, sha256) {
   return hex(await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer())) === sha256;
 }
 
-// A file from the server, checked against this build's hash. The HTTP cache is asked first,
-// revalidating with the server, so a file the page has just downloaded is not downloaded again;
-// one that does not match is fetched once more past every cache (a cache may hold it stale). One
-// that still does not match was changed on the server since this version was built: caching it
-// would mix two builds.
+// A file from the server, checked against this build's hash. The HTTP cache is asked first and
+// taken as it is, without asking the server, so a file the page has just downloaded costs nothing:
+// the hash, not the cache's freshness, is what makes it this build's file. One that does not
+// match (a cache may hold another build's) is fetched once more past every cache. One that still
+// does not match was changed on the server since this version was built: caching it would mix
+// two builds. The start page is asked for at the scope's own address, where a player opens it
+// (the manifest's start address too), so the HTTP cache has it from the page's own load.
 /**
  * @param {string} url
  * @param {string} sha256
  */
 async function fetchChecked(url, sha256) {
-  for (const mode of /** @type {RequestCache[]} */ (['no-cache', 'reload'])) {
-    const response = await fetch(new Request(url, { cache: mode }));
+  const from = url === START_PAGE_URL ? worker.registration.scope : url;
+  for (const mode of /** @type {RequestCache[]} */ (['force-cache', 'reload'])) {
+    const response = await fetch(new Request(from, { cache: mode }));
     if (!response.ok) throw new Error(`${url}: HTTP ${response.status}`);
     if (await matches(response, sha256)) return response;
   }
@@ -65,7 +74,7 @@ async function fetchChecked(url, sha256) {
 async function install() {
   const cache = await caches.open(CACHE_NAME);
   try {
-    await Promise.all([...HASHES].map(async ([url, sha256]) => cache.put(url, await fetchChecked(url, sha256))));
+    await Promise.all([...START].map(async (url) => cache.put(url, await fetchChecked(url, /** @type {string} */ (HASHES.get(url))))));
   } catch (error) {
     await caches.delete(CACHE_NAME);
     throw error;
@@ -98,10 +107,13 @@ async function wholeCopy(cache, url, sha256) {
   return fresh;
 }
 
-// Checks every file of the offline copy, fetching again what is missing or damaged.
+// Checks every file of the offline copy, fetching again what is damaged and what the page needs
+// to start but is missing; a file cached on first use that never was is not missing.
 async function repair() {
   const cache = await caches.open(CACHE_NAME);
-  const results = await Promise.allSettled([...HASHES].map(([url, sha256]) => wholeCopy(cache, url, sha256)));
+  const kept = new Set((await cache.keys()).map((request) => request.url));
+  const wanted = [...HASHES].filter(([url]) => START.has(url) || kept.has(url));
+  const results = await Promise.allSettled(wanted.map(([url, sha256]) => wholeCopy(cache, url, sha256)));
   return results.every((result) => result.status === 'fulfilled');
 }
 
@@ -111,7 +123,7 @@ async function repair() {
 async function respond(request) {
   const url = new URL(request.url);
   const scope = new URL(worker.registration.scope);
-  const key = url.pathname === scope.pathname ? new URL(START_PAGE, scope).href : `${url.origin}${url.pathname}`;
+  const key = url.pathname === scope.pathname ? START_PAGE_URL : `${url.origin}${url.pathname}`;
   const sha256 = HASHES.get(key);
   if (sha256 === undefined) return fetch(request);
   const cache = await caches.open(CACHE_NAME);

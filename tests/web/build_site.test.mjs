@@ -6,8 +6,11 @@ import { cp, mkdir, readdir, readFile, rm, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { before, describe, test } from 'node:test';
 import { promisify } from 'node:util';
+import vm from 'node:vm';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
+import { Linter } from 'eslint';
 import { buildSite } from '../../web/tools/build_site.mjs';
+import { buildGameSite } from './support/game.mjs';
 import { BUILD_WEB, buildStandInSite, REPO } from './support/sites.mjs';
 
 const scratch = path.join(BUILD_WEB, 'test-sites', 'build-cases');
@@ -23,12 +26,14 @@ async function filesUnder(root, folder = '') {
   return found.sort();
 }
 
-// The two constants the build writes into the worker, read back by evaluating them.
+// The constants the build writes into the worker, read back by running the worker as shipped
+// (minified) against a stand-in of its scope, with the events it listens to.
 async function workerStamp(root) {
   const worker = await readFile(path.join(root, 'sw.js'), 'utf8');
-  const version = /^const SITE_VERSION = '([0-9a-f]+)';$/m.exec(worker)?.[1];
-  const files = JSON.parse(/^const SITE_FILES = (\[[\s\S]*?\]);$/m.exec(worker)?.[1] ?? 'null');
-  return { version, files };
+  const listened = [];
+  const self = { registration: { scope: 'https://twofold.test/' }, location: { origin: 'https://twofold.test' }, addEventListener: (type) => listened.push(type) };
+  const stamp = vm.runInNewContext(`${worker}\n;JSON.stringify({ version: SITE_VERSION, files: SITE_FILES, start: START_FILES })`, { self, URL });
+  return { ...JSON.parse(stamp), listened: listened.sort() };
 }
 
 before(async () => {
@@ -49,7 +54,7 @@ test('the site holds the page files, module, font and icons, and no tool, test o
 
 test("the worker lists every other file with its SHA-256, under a version made from all of them", async () => {
   const site = await buildStandInSite('build-stamp');
-  const { version, files } = await workerStamp(site.root);
+  const { version, files, start } = await workerStamp(site.root);
   const expected = [];
   for (const file of (await filesUnder(site.root)).filter((name) => name !== 'sw.js' && !/\.(br|gz)$/.test(name))) {
     expected.push([file, sha256(await readFile(path.join(site.root, file)))]);
@@ -57,6 +62,11 @@ test("the worker lists every other file with its SHA-256, under a version made f
   assert.deepEqual(files, expected);
   assert.equal(version, site.version);
   assert.match(version, /^[0-9a-f]{16}$/);
+  // What the stand-in page loads to start; not the nomodule script, which a browser that runs the
+  // worker never loads, nor the icons for installing or the font's licence.
+  const starting = ['fatal.js', 'font/dejavu-sans-bold.woff2', 'host/game_module.js', 'icons/twofold-192.png', 'index.html', 'main.js', 'manifest.webmanifest', 'module_start.js', 'style.css', 'support.js', 'sw_register.js', 'twofold.wasm'];
+  assert.deepEqual(start, starting);
+  assert.deepEqual(site.start, starting);
 });
 
 test('every text and module file has a brotli and a gzip copy of the same bytes, which the worker and the version leave out', async () => {
@@ -85,6 +95,57 @@ test('every text and module file has a brotli and a gzip copy of the same bytes,
   assert.equal(plain.version, site.version);
 });
 
+// A script parsed as it runs, with its texts (string literals and the fixed parts of templates)
+// and the names it declares at its top level.
+function parsed(code, sourceType, ecmaVersion) {
+  const linter = new Linter();
+  const fatal = linter.verify(code, { languageOptions: { ecmaVersion, sourceType } }).filter((problem) => problem.fatal);
+  if (fatal.length > 0) throw new Error(fatal.map((problem) => problem.message).join('; '));
+  const program = linter.getSourceCode().ast;
+  const texts = [];
+  const visit = (node) => {
+    if (Array.isArray(node)) return node.forEach(visit);
+    if (!node || typeof node !== 'object') return;
+    if (node.type === 'Literal' && typeof node.value === 'string') texts.push(node.value);
+    if (node.type === 'TemplateElement') texts.push(node.value.cooked);
+    for (const [key, value] of Object.entries(node)) if (key !== 'parent' && key !== 'loc' && key !== 'range') visit(value);
+  };
+  visit(program.body);
+  const topLevel = program.body.flatMap((statement) => {
+    if (statement.type === 'FunctionDeclaration') return [statement.id.name];
+    if (statement.type === 'VariableDeclaration') return statement.declarations.map((declaration) => declaration.id.name).filter(Boolean);
+    return [];
+  });
+  return { texts, topLevel: topLevel.sort() };
+}
+
+test("the game's scripts ship minified, each parsing as it runs, with the texts of its source and a classic script's names", async () => {
+  const site = await buildGameSite('build-minified');
+  const html = await readFile(path.join(site.root, 'index.html'), 'utf8');
+  const classic = [...html.matchAll(/<script (?:defer |nomodule )?src="([^"]+)"/g)].map((match) => match[1]).sort();
+  assert.deepEqual(classic, ['fatal.js', 'nomodule.js', 'support.js']);
+  const scripts = (await filesUnder(site.root)).filter((file) => file.endsWith('.js'));
+  assert.ok(scripts.includes('host/reactor.js') && scripts.includes('cli/wasi_abi.js'), scripts.join(' '));
+  for (const file of scripts) {
+    const source = await readFile(path.join(REPO, 'web', file), 'utf8');
+    const shipped = await readFile(path.join(site.root, file), 'utf8');
+    // The page's classic scripts must still parse in engines that know only the oldest JavaScript.
+    const [sourceType, ecmaVersion] = classic.includes(file) ? ['script', 5] : file === 'sw.js' ? ['script', 2022] : ['module', 2022];
+    const before = parsed(source, sourceType, ecmaVersion);
+    const after = parsed(shipped, sourceType, ecmaVersion);
+    assert.ok(shipped.length < source.length && !shipped.includes('@ts-check'), `${file} is minified`);
+    // Sentences are what a player or a developer reads: each is still there (two joined into one
+    // still count).
+    for (const text of before.texts.filter((text) => /[a-z] [a-z]/i.test(text))) {
+      assert.ok(after.texts.some((kept) => kept.includes(text)), `${file} lost the text ${JSON.stringify(text)}`);
+    }
+    if (sourceType === 'script') assert.deepEqual(after.topLevel, before.topLevel, `${file} keeps the names other scripts use`);
+  }
+  const { listened, version } = await workerStamp(site.root);
+  assert.equal(version, site.version);
+  assert.deepEqual(listened, ['activate', 'fetch', 'install', 'message'], 'the minified worker still runs');
+});
+
 describe('the page preloads every module of its import graph, and a new one needs no registration', () => {
   test('a module added under host/ and one it imports are preloaded', async () => {
     const folder = path.join(scratch, 'graph');
@@ -93,12 +154,13 @@ describe('the page preloads every module of its import graph, and a new one need
     await writeFile(path.join(folder, 'host', 'added.js'), "// import nothing from './comment.js'\nimport {\n  b,\n} from '../deep/b.js';\nexport const a = () => b;\n");
     await writeFile(path.join(folder, 'b.js'), 'export const b = 1;\n');
     const root = path.join(scratch, 'graph-site');
-    await buildSite({ out: root, module: path.join(BUILD_WEB, 'test-sites', 'build-copies.answer.wasm'), fontDir: path.join(BUILD_WEB, 'font'), iconsDir: path.join(BUILD_WEB, 'icons'), replace: { 'main.js': path.join(folder, 'main.js') }, add: { 'host/added.js': path.join(folder, 'host', 'added.js'), 'deep/b.js': path.join(folder, 'b.js') } });
+    const stamp = await buildSite({ out: root, module: path.join(BUILD_WEB, 'test-sites', 'build-copies.answer.wasm'), fontDir: path.join(BUILD_WEB, 'font'), iconsDir: path.join(BUILD_WEB, 'icons'), replace: { 'main.js': path.join(folder, 'main.js') }, add: { 'host/added.js': path.join(folder, 'host', 'added.js'), 'deep/b.js': path.join(folder, 'b.js') } });
     const html = await readFile(path.join(root, 'index.html'), 'utf8');
     const preloads = [...html.matchAll(/<link rel="modulepreload" href="([^"]+)">/g)].map((match) => match[1]);
     assert.deepEqual(preloads, ['deep/b.js', 'fatal.js', 'host/added.js', 'host/game_module.js', 'support.js']);
     assert.ok(html.indexOf('modulepreload') < html.indexOf('<script type="module" src="main.js"'), 'the preloads come before the script that imports them');
     assert.ok(!preloads.includes('module_start.js'), 'a module the page loads with a tag of its own is not preloaded as well');
+    for (const file of ['main.js', 'module_start.js', ...preloads]) assert.ok(stamp.start.includes(file), `the worker fetches ${file} at install: ${stamp.start.join(' ')}`);
   });
 
   test('an import the site lacks fails the build', async () => {
@@ -136,6 +198,23 @@ test('a build that lacks a file the page or the manifest names fails, and leaves
   );
   assert.equal(await readFile(path.join(good.root, 'sw.js'), 'utf8'), before);
   assert.deepEqual((await readdir(path.dirname(good.root))).filter((name) => name.startsWith('build-failure.building-')), [], 'a half-built folder was left behind');
+});
+
+describe('a page whose start the worker could not fetch at install fails the build', () => {
+  const cases = [
+    ['a style sheet naming a file the site lacks', 'style.css', (text) => `${text}\n.x { background: url("font/missing.png"); }\n`, /style\.css names font\/missing\.png, which the site lacks/],
+    ['a page loading the worker itself', 'index.html', (text) => text.replace('<link rel="stylesheet"', '<link rel="preload" href="sw.js" as="script">\n  <link rel="stylesheet"'), /cannot fetch sw\.js at install/],
+  ];
+  for (const [name, file, change, refusal] of cases) {
+    test(name, async () => {
+      const changed = path.join(scratch, `start-${file}`);
+      await writeFile(changed, change(await readFile(path.join(REPO, 'web', file), 'utf8')));
+      await assert.rejects(
+        buildSite({ out: path.join(scratch, `start-${file}-site`), module: path.join(BUILD_WEB, 'test-sites', 'build-copies.answer.wasm'), fontDir: path.join(BUILD_WEB, 'font'), iconsDir: path.join(BUILD_WEB, 'icons'), replace: { [file]: changed } }),
+        refusal,
+      );
+    });
+  }
 });
 
 test('the build refuses to replace a folder that is not a site build', async () => {

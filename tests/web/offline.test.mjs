@@ -1,13 +1,14 @@
-// Offline play and updates: the service worker keeps every file of the build it belongs to, the
-// page loads from it with the server gone, and a new build waits for the next start.
+// Offline play and updates: the service worker keeps the files of the build it belongs to (what
+// the page loads to start at install, the rest once asked for), the page loads from it with the
+// server gone, and a new build waits for the next start.
 import assert from 'node:assert/strict';
-import { mkdir, writeFile } from 'node:fs/promises';
+import { copyFile, mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { launchBrowser, PHONE, whenControlled, withPhone } from './support/browser.mjs';
 import { openStandIn } from './support/page.mjs';
 import { serveSite } from './support/server.mjs';
-import { BUILD_WEB, buildStandInSite } from './support/sites.mjs';
+import { BUILD_WEB, buildStandInSite, REPO } from './support/sites.mjs';
 
 let browser;
 const servers = [];
@@ -21,8 +22,8 @@ after(async () => {
   for (const server of servers) await server.stop();
 });
 
-async function serve(root) {
-  const server = await serveSite(root);
+async function serve(root, options) {
+  const server = await serveSite(root, options);
   servers.push(server);
   return server;
 }
@@ -35,6 +36,19 @@ async function stamp(text) {
   await writeFile(file, text);
   return { 'build.txt': file };
 }
+
+// A style sheet of its own for a build, as extra files for buildStandInSite: a file the page loads
+// to start that differs between builds.
+async function style(text) {
+  const folder = path.join(BUILD_WEB, 'test-sites', 'stamps');
+  await mkdir(folder, { recursive: true });
+  const file = path.join(folder, `${text}.css`);
+  await writeFile(file, `${await readFile(path.join(REPO, 'web', 'style.css'), 'utf8')}/* ${text} */\n`);
+  return { 'style.css': file };
+}
+
+// The files of a site that its worker fetches only when asked for.
+const onFirstUse = (site) => site.files.filter((file) => !site.start.includes(file));
 
 // The cache the page's worker filled: its names, and the paths of the files in each within the
 // site's `folder` on its host.
@@ -83,9 +97,17 @@ describe('after one visit the page loads, compiles and draws with the server sto
         await whenControlled(page);
         assert.deepEqual(
           await cachedSite(page, folder),
-          { [cacheName(site.version, base)]: site.files },
-          'the cache holds every file but the worker, under the stamped version',
+          { [cacheName(site.version, base)]: site.start },
+          'the cache holds what the page loads to start, under the stamped version',
         );
+        const later = onFirstUse(site);
+        assert.ok(later.includes('icons/twofold-512.png') && later.includes('font/dejavu-license.txt'), later.join(' '));
+        const asked = server.answers.map((answer) => answer.path.slice(`/${folder}`.length));
+        assert.deepEqual(later.filter((file) => asked.includes(file)), [], 'the files for installing were not fetched');
+        // Each once with the network: the worker keeps it from then on.
+        const statuses = await page.evaluate((files) => Promise.all(files.map((file) => fetch(file).then((response) => response.status))), later);
+        assert.deepEqual(statuses, later.map(() => 200));
+        assert.deepEqual(await cachedSite(page, folder), { [cacheName(site.version, base)]: site.files });
 
         await server.stop();
         await context.setOffline(true);
@@ -104,12 +126,14 @@ describe('after one visit the page loads, compiles and draws with the server sto
           assert.equal(state.styled, 'none', `${address}: the style sheet came from the cache`);
           assert.equal(await page.evaluate((url) => fetch(url).then((response) => response.status), state.icon), 200);
         }
+        const offlineStatuses = await page.evaluate((files) => Promise.all(files.map((file) => fetch(file).then((response) => response.status))), later);
+        assert.deepEqual(offlineStatuses, later.map(() => 200), 'the files fetched once are served offline');
       });
     });
   }
 });
 
-test('a first visit moves each file once: the worker revalidates what the page downloaded, and takes compressed copies', async () => {
+test('a first visit moves each file once: the worker takes what the page downloaded without asking the server, and compressed copies', async () => {
   const site = await buildStandInSite('offline-once');
   const server = await serve(site.root);
   // Without the phone's request guard: intercepting requests turns the browser's HTTP cache off.
@@ -120,16 +144,47 @@ test('a first visit moves each file once: the worker revalidates what the page d
     await whenControlled(page);
     const bodies = new Map();
     for (const { path: file, status } of server.answers) if (status === 200) bodies.set(file, (bodies.get(file) ?? 0) + 1);
-    const twice = [...bodies].filter(([, count]) => count > 1);
-    assert.deepEqual(twice, [], 'no file came from the server twice');
-    const revalidated = server.answers.filter(({ status }) => status === 304).map(({ path: file }) => file);
-    for (const file of ['/main.js', '/style.css', '/twofold.wasm', '/font/dejavu-sans-bold.woff2']) {
-      assert.ok(revalidated.includes(file), `the worker revalidated ${file}, which the page had: ${revalidated.join(' ')}`);
-    }
+    // The start page was loaded as "/": the worker asks for it there, not as /index.html.
+    const expected = [...site.start.map((file) => (file === 'index.html' ? '/' : `/${file}`)), '/sw.js'].sort();
+    assert.deepEqual([...bodies.keys()].sort(), expected, 'what came from the server');
+    assert.deepEqual([...bodies].filter(([, count]) => count > 1), [], 'no file came twice');
+    // The browser's own load of the tab's icon may come after the worker's and revalidate it; the
+    // worker's fetches (and the page's) never do.
+    const revalidated = server.answers.filter(({ status, destination }) => status === 304 && destination !== 'image');
+    assert.deepEqual(revalidated, [], 'the worker asked the server again for a file the page had');
     // Chromium asks for brotli over HTTPS only; here it takes gzip.
     const style = server.answers.find(({ path: file, status }) => file === '/style.css' && status === 200);
     assert.equal(style?.encoding, /\bbr\b/.test(style?.accepted ?? '') ? 'br' : 'gzip', JSON.stringify(style));
-    assert.deepEqual(Object.values(await cachedSite(page)), [site.files], 'and cached the whole site');
+    assert.deepEqual(Object.values(await cachedSite(page)), [site.start], 'and cached what the page loads to start');
+  } finally {
+    await context.close();
+  }
+});
+
+test('at an update, a file whose copy in the HTTP cache is of another build is fetched again; the rest is not', async () => {
+  const first = await buildStandInSite('refetch', { add: await style('first') });
+  const server = await serve(first.root);
+  const context = await browser.newContext({ ...PHONE });
+  try {
+    const page = await context.newPage();
+    await openStandIn(page, `${server.origin}/`);
+    await whenControlled(page);
+    const second = await buildStandInSite('refetch', { add: await style('second') });
+    const seen = server.answers.length;
+    const state = await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      await registration.update();
+      const worker = registration.installing ?? registration.waiting;
+      if (worker && worker.state === 'installing') {
+        await new Promise((resolve) => worker.addEventListener('statechange', () => worker.state !== 'installing' && resolve()));
+      }
+      return worker?.state ?? 'no new worker';
+    });
+    assert.equal(state, 'installed');
+    const asked = server.answers.slice(seen).map(({ path: file, status }) => `${status} ${file}`).sort();
+    assert.deepEqual(asked, ['200 /style.css', '200 /sw.js'], 'the HTTP cache served the files that did not change');
+    const cached = await page.evaluate(async (name) => (await (await caches.open(name)).match(new URL('style.css', location.href).href)).text(), cacheName(second.version, `${server.origin}/`));
+    assert.match(cached, /\/\* second \*\/\n$/);
   } finally {
     await context.close();
   }
@@ -172,19 +227,24 @@ test('a new build takes over at the next start, never in the page already open',
     const next = await context.newPage();
     await openStandIn(next, `${server.origin}/`);
     assert.equal(await buildOf(next), 'second');
-    assert.deepEqual(await cachedSite(next), { [cacheName(second.version, scope)]: second.files }, 'the old build was dropped');
+    assert.deepEqual(await cachedSite(next), { [cacheName(second.version, scope)]: [...second.start, 'build.txt'].sort() }, 'the old build was dropped');
   });
 });
 
 test('a build whose files do not all match its worker is never installed: the page keeps the last whole one', async () => {
-  const whole = await buildStandInSite('half-deployed', { add: await stamp('whole') });
+  const whole = await buildStandInSite('half-deployed', { add: { ...(await stamp('whole')), ...(await style('whole')) } });
+  const wholeStyle = path.join(BUILD_WEB, 'test-sites', 'stamps', 'half-deployed-style');
+  await mkdir(wholeStyle, { recursive: true });
+  for (const suffix of ['', '.br', '.gz']) await copyFile(path.join(whole.root, `style.css${suffix}`), path.join(wholeStyle, `style.css${suffix}`));
   const server = await serve(whole.root);
   await withPhone(browser, server.origin, async ({ page, context }) => {
     await openStandIn(page, `${server.origin}/`);
     await whenControlled(page);
 
-    // The next build's worker is up, but one of its files is still the old one.
-    const next = await buildStandInSite('half-deployed', { add: await stamp('next') });
+    // The next build's worker is up, but two of its files are still the old ones: one the page
+    // loads to start, which the worker fetches at install, and one it fetches when asked for.
+    const next = await buildStandInSite('half-deployed', { add: { ...(await stamp('next')), ...(await style('next')) } });
+    for (const suffix of ['', '.br', '.gz']) await copyFile(path.join(wholeStyle, `style.css${suffix}`), path.join(next.root, `style.css${suffix}`));
     await writeFile(path.join(next.root, 'build.txt'), 'whole');
     const outcome = await page.evaluate(async () => {
       const registration = await navigator.serviceWorker.getRegistration();
@@ -212,6 +272,8 @@ test('two builds in sub-folders of one origin keep their own offline copies', as
     for (const folder of Object.keys(builds)) {
       await openStandIn(page, `${server.origin}/${folder}`);
       await whenControlled(page);
+      // Fetched once with the network, so each worker keeps its own.
+      await page.evaluate(() => fetch('build.txt'));
     }
     const names = Object.keys(await cachedSite(page)).sort();
     assert.deepEqual(names, Object.entries(builds).map(([folder, site]) => cacheName(site.version, `${server.origin}/${folder}`)).sort());
@@ -222,5 +284,37 @@ test('two builds in sub-folders of one origin keep their own offline copies', as
       await openStandIn(page, `${server.origin}/${folder}`);
       assert.equal(await page.evaluate(() => fetch('build.txt').then((response) => response.text())), text, folder);
     }
+  });
+});
+
+test("the fatal message's repair needs what the page loads to start, not the files kept on first use", async () => {
+  const site = await buildStandInSite('repair-start');
+  let server = await serve(site.root);
+  await withPhone(browser, server.origin, async ({ page, context }) => {
+    await openStandIn(page, `${server.origin}/`);
+    await whenControlled(page);
+    const repair = () =>
+      page.evaluate(
+        () =>
+          new Promise((resolve) => {
+            const channel = new MessageChannel();
+            channel.port1.onmessage = (event) => resolve(event.data);
+            navigator.serviceWorker.controller.postMessage({ type: 'twofold-repair' }, [channel.port2]);
+          }),
+      );
+    const { port } = server;
+    await server.stop();
+    await context.setOffline(true);
+    assert.deepEqual(await repair(), { whole: true }, 'offline, with the icons for installing never fetched');
+
+    await page.evaluate(async () => {
+      const cache = await caches.open((await caches.keys())[0]);
+      await cache.put(new URL('style.css', location.href).href, new Response('damaged'));
+    });
+    assert.deepEqual(await repair(), { whole: false }, 'offline, with the style sheet damaged');
+    server = await serve(site.root, { port });
+    await context.setOffline(false);
+    assert.deepEqual(await repair(), { whole: true }, 'with the network again');
+    assert.deepEqual(await cachedSite(page), { [cacheName(site.version, `${server.origin}/`)]: site.start }, 'and nothing else was fetched');
   });
 });

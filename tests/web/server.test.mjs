@@ -101,6 +101,24 @@ describe('files are served with their types', () => {
   }
 });
 
+test('the referrer policy comes with the responses whose content makes requests of its own, and only those', async () => {
+  const policies = {};
+  for (const target of ['/', '/main.js', '/style.css', '/twofold.wasm', '/font/a.woff2', '/icons.png', '/manifest.webmanifest', '/font/license.txt', '/missing.js']) {
+    policies[target] = (await rawRequest(server.port, `GET ${target} HTTP/1.1`)).headers['referrer-policy'];
+  }
+  assert.deepEqual(policies, {
+    '/': 'no-referrer',
+    '/main.js': 'no-referrer',
+    '/style.css': 'no-referrer',
+    '/twofold.wasm': undefined,
+    '/font/a.woff2': undefined,
+    '/icons.png': undefined,
+    '/manifest.webmanifest': undefined,
+    '/font/license.txt': undefined,
+    '/missing.js': undefined,
+  });
+});
+
 test('revalidation with the ETag answers 304 without a body, and HEAD sends none either', async () => {
   const first = await rawRequest(server.port, 'GET /main.js HTTP/1.1');
   const again = await rawRequest(server.port, `GET /main.js HTTP/1.1\r\nIf-None-Match: ${first.headers.etag}`);

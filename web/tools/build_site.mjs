@@ -1,8 +1,8 @@
 // @ts-check
 // Builds the static site: the page files of web/, the WebAssembly module, the font and the icons in
-// one folder, with the service worker stamped with the content of every file, a modulepreload in
-// the page for every module it imports, and brotli and gzip copies of the text files for servers
-// that send them.
+// one folder, with the page's scripts minified, the service worker stamped with the content of
+// every file and the ones it fetches at install, a modulepreload in the page for every module it
+// imports, and brotli and gzip copies of the text files for servers that send them.
 //   node web/tools/build_site.mjs --out DIR --module FILE --font DIR --icons DIR
 import { createHash } from 'node:crypto';
 import { cp, mkdir, readdir, readFile, rename, rm, stat, writeFile } from 'node:fs/promises';
@@ -10,6 +10,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import { brotliCompressSync, constants as zlib, gzipSync } from 'node:zlib';
+import { minify } from 'terser';
 
 const WEB_DIR = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 // Tools, tests, the node runner and notes for developers stay out of what players download; of the
@@ -18,6 +19,7 @@ const NOT_SHIPPED = new Set(['tools', 'tests', 'cli', 'README.md']);
 const SHARED_WITH_RUNNER = ['cli/wasi_abi.js'];
 const VERSION_LINE = "const SITE_VERSION = 'unbuilt';";
 const FILES_LINE = 'const SITE_FILES = [];';
+const START_LINE = 'const START_FILES = [];';
 // Files worth compressing; images and the font are compressed already.
 const TEXT_TYPES = new Set(['.html', '.js', '.mjs', '.css', '.json', '.webmanifest', '.wasm', '.txt', '.svg']);
 // Copies a server may send in place of a file (see static_server.mjs); not files of the site.
@@ -87,13 +89,39 @@ function importsOf(text) {
   return found;
 }
 
-// Every module the page's module scripts import, directly or not, as site paths in a stable order;
-// the entry scripts themselves are fetched by their tags.
-/** @param {string} site */
-async function moduleGraph(site) {
-  const html = await readFile(path.join(site, 'index.html'), 'utf8');
-  // A script the page loads itself gets no preload as well: Gecko then reports its tag as failed.
-  const entries = [...html.matchAll(/<script\s[^>]*?type="module"[^>]*?\ssrc="([^"]+)"/g)].map((match) => match[1]);
+/**
+ * The script and link tags of the page, each with its attributes (a bare one as '').
+ * @param {string} html
+ * @returns {{ name: string, attributes: Map<string, string> }[]}
+ */
+function tagsOf(html) {
+  return [...html.matchAll(/<(script|link)\b([^>]*)>/g)].map(([, name, text]) => ({
+    name,
+    attributes: new Map([...text.matchAll(/\s([\w-]+)(?:="([^"]*)")?/g)].map(([, attribute, value]) => [attribute.toLowerCase(), value ?? ''])),
+  }));
+}
+
+// The page's scripts by how they run: modules (and the modules they import, directly or not)
+// and classic scripts.
+/**
+ * @param {string} site
+ * @returns {Promise<{ entries: string[], imported: string[], classic: string[] }>}
+ */
+async function pageScripts(site) {
+  const tags = tagsOf(await readFile(path.join(site, 'index.html'), 'utf8')).filter((tag) => tag.name === 'script' && tag.attributes.has('src'));
+  const entries = tags.filter((tag) => tag.attributes.get('type') === 'module').map((tag) => /** @type {string} */ (tag.attributes.get('src')));
+  const classic = tags.filter((tag) => !tag.attributes.has('type')).map((tag) => /** @type {string} */ (tag.attributes.get('src')));
+  return { entries, imported: await moduleGraph(site, entries), classic };
+}
+
+// Every module the entry scripts import, directly or not, as site paths in a stable order; the
+// entry scripts themselves are fetched by their tags (and get no preload as well: Gecko then
+// reports their tags as failed).
+/**
+ * @param {string} site
+ * @param {string[]} entries
+ */
+async function moduleGraph(site, entries) {
   const seen = new Set(entries);
   const pending = [...entries];
   while (pending.length > 0) {
@@ -116,6 +144,63 @@ async function moduleGraph(site) {
   return [...seen].filter((file) => !entries.includes(file)).sort();
 }
 
+// Links whose file the browser loads to show the page; the others (the touch icon) serve
+// installing only.
+const START_LINKS = new Set(['stylesheet', 'preload', 'modulepreload', 'icon', 'manifest']);
+
+// What the page loads to start and play: the page, what its tags load, the modules those import
+// and what its style sheets name. The nomodule script is left out: only a browser with modules
+// runs the worker, and such a browser never loads it. The worker fetches these at install; the
+// rest of the site (the icons for installing, the font's licence) when first asked for.
+/**
+ * @param {string} site
+ * @param {string[]} modules
+ */
+async function startFiles(site, modules) {
+  const found = new Set(['index.html', ...modules]);
+  const sheets = [];
+  for (const { name, attributes } of tagsOf(await readFile(path.join(site, 'index.html'), 'utf8'))) {
+    const source = name === 'script' ? (attributes.has('nomodule') ? undefined : attributes.get('src')) : undefined;
+    const rels = (attributes.get('rel') ?? '').toLowerCase().split(/\s+/);
+    const link = name === 'link' && rels.some((rel) => START_LINKS.has(rel)) ? attributes.get('href') : undefined;
+    if (source) found.add(source);
+    if (link) found.add(link);
+    if (link && rels.includes('stylesheet')) sheets.push(link);
+  }
+  for (const sheet of sheets) {
+    const css = await readFile(path.join(site, sheet), 'utf8');
+    for (const [, reference] of css.matchAll(/url\(\s*["']?([^"')]+)["']?\s*\)/g)) {
+      if (/^[a-z]+:/i.test(reference)) continue;
+      const file = path.posix.normalize(path.posix.join(path.posix.dirname(sheet), reference));
+      if (!(await exists(path.join(site, file)))) throw new Error(`${sheet} names ${reference}, which the site lacks`);
+      found.add(file);
+    }
+  }
+  return [...found].sort();
+}
+
+// Comments and long names are most of the scripts' bytes. Modules are minified as modules (their
+// own top-level names are free to shorten); classic scripts keep theirs, which other scripts use,
+// and the page's classic ones stay in the oldest JavaScript, for the engines they speak to.
+/**
+ * @param {string} site
+ * @param {string} file
+ * @param {'module' | 'page script' | 'worker'} kind
+ */
+async function minifyScript(site, file, kind) {
+  const where = path.join(site, file);
+  const result = await minify(await readFile(where, 'utf8'), {
+    module: kind === 'module',
+    ecma: kind === 'page script' ? 5 : 2020,
+    compress: { passes: 2 },
+    format: { comments: false },
+  }).catch((/** @type {unknown} */ error) => {
+    throw new Error(`${file} does not minify: ${error instanceof Error ? error.message : error}`);
+  });
+  if (typeof result.code !== 'string') throw new Error(`${file} does not minify`);
+  await writeFile(where, result.code);
+}
+
 // The browser learns of a module only when the one importing it has arrived; listing them all in
 // the page lets every one download at once instead of a chain at a time.
 /** @param {string} site */
@@ -124,7 +209,8 @@ async function writeModulePreloads(site) {
   const html = await readFile(page, 'utf8');
   if (html.split(MODULE_PRELOADS).length !== 2) throw new Error(`index.html must hold the line ${MODULE_PRELOADS} exactly once`);
   const indent = /^([ \t]*)<!-- modulepreload/m.exec(html)?.[1] ?? '';
-  const links = (await moduleGraph(site)).map((file) => `<link rel="modulepreload" href="${file}">`).join(`\n${indent}`);
+  const { imported } = await pageScripts(site);
+  const links = imported.map((file) => `<link rel="modulepreload" href="${file}">`).join(`\n${indent}`);
   await writeFile(page, html.replace(MODULE_PRELOADS, links));
 }
 
@@ -144,9 +230,13 @@ async function writeCompressedCopies(site) {
   }
 }
 
-/** @param {string} site */
-async function stampWorker(site) {
+/**
+ * @param {string} site
+ * @param {string[]} start
+ */
+async function stampWorker(site, start) {
   const files = (await filesUnder(site)).filter((file) => file !== 'sw.js' && !isCopy(file));
+  /** @type {[string, string][]} */
   const entries = [];
   for (const file of files) entries.push([file, createHash('sha256').update(await readFile(path.join(site, file))).digest('hex')]);
   const version = createHash('sha256')
@@ -154,16 +244,19 @@ async function stampWorker(site) {
     .digest('hex')
     .slice(0, 16);
 
+  const unlisted = start.filter((file) => !entries.some(([listed]) => listed === file));
+  if (unlisted.length > 0) throw new Error(`the worker cannot fetch ${unlisted.join(', ')} at install: not a file of the site it lists`);
   const workerPath = path.join(site, 'sw.js');
   const worker = await readFile(workerPath, 'utf8');
-  for (const line of [VERSION_LINE, FILES_LINE]) {
+  for (const line of [VERSION_LINE, FILES_LINE, START_LINE]) {
     if (worker.split(line).length !== 2) throw new Error(`sw.js must hold the line ${line} exactly once`);
   }
   const stamped = worker
     .replace(VERSION_LINE, `const SITE_VERSION = '${version}';`)
-    .replace(FILES_LINE, `const SITE_FILES = [\n${entries.map((entry) => `  ${JSON.stringify(entry)}`).join(',\n')}\n];`);
+    .replace(FILES_LINE, `const SITE_FILES = [\n${entries.map((entry) => `  ${JSON.stringify(entry)}`).join(',\n')}\n];`)
+    .replace(START_LINE, `const START_FILES = ${JSON.stringify(start)};`);
   await writeFile(workerPath, stamped);
-  return { version, files: entries.map(([file]) => file) };
+  return { version, files: entries.map(([file]) => file), start };
 }
 
 // Builds into a fresh folder beside `out` and swaps it in, so a failed build never leaves half a
@@ -207,7 +300,14 @@ export async function buildSite({ out, module, fontDir, iconsDir, replace = {}, 
     }
     await writeModulePreloads(staging);
     await checkReferences(staging);
-    const stamp = await stampWorker(staging);
+    const { entries, imported, classic } = await pageScripts(staging);
+    const start = await startFiles(staging, [...entries, ...imported]);
+    // A file that is also a classic script of the page keeps its top-level names.
+    for (const file of [...entries, ...imported].filter((name) => !classic.includes(name))) await minifyScript(staging, file, 'module');
+    for (const file of classic) await minifyScript(staging, file, 'page script');
+    // The worker is minified once stamped: the stamp is of the files as they ship.
+    const stamp = await stampWorker(staging, start);
+    await minifyScript(staging, 'sw.js', 'worker');
     await writeCompressedCopies(staging);
     await rm(target, { recursive: true, force: true });
     await rename(staging, target);

@@ -29,8 +29,11 @@ export const MIME_TYPES = new Map([
 const COMMON_HEADERS = {
   'Cache-Control': 'no-cache',
   'X-Content-Type-Options': 'nosniff',
-  'Referrer-Policy': 'no-referrer',
 };
+// A referrer policy sent with a response governs the requests made from what it carries: the
+// page, the worker, a module's imports, a style sheet's font. An image, the font, the WebAssembly
+// module or the manifest makes no request of its own, so there it would only cost bytes.
+const REFERRER_POLICY_TYPES = new Set(['.html', '.js', '.mjs', '.css']);
 
 /**
  * Maps a request target to a file inside `root`, or null when the target is malformed or would
@@ -189,6 +192,7 @@ async function serveFile(root, request, response) {
   const etag = `"${createHash('sha256').update(body).digest('base64url').slice(0, 27)}"`;
   /** @type {Record<string, string | number>} */
   const headers = { 'Content-Type': type, ETag: etag };
+  if (REFERRER_POLICY_TYPES.has(path.extname(real).toLowerCase())) headers['Referrer-Policy'] = 'no-referrer';
   // Caches must keep each encoding apart, on a 304 too.
   if (copies.size > 0) headers.Vary = 'Accept-Encoding';
   if (encoding) headers['Content-Encoding'] = encoding;

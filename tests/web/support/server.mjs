@@ -6,11 +6,12 @@ export async function serveSite(siteRoot, { host = '127.0.0.1', port: wanted = 0
   const server = await startStaticServer({ siteRoot, host, port: wanted });
   const { port } = server.address();
   let running = true;
-  // Every answer sent, in order: what was asked (and in which encodings), the status and the encoding.
+  // Every answer sent, in order: what was asked (and in which encodings, for what: the request's
+  // fetch destination), the status and the encoding.
   const answers = [];
   // Ahead of the server's own handler, so that its writeHead is seen.
   server.prependListener('request', (request, response) => {
-    const answer = { path: request.url.split('?')[0], accepted: request.headers['accept-encoding'], status: 0, encoding: undefined };
+    const answer = { path: request.url.split('?')[0], accepted: request.headers['accept-encoding'], destination: request.headers['sec-fetch-dest'], status: 0, encoding: undefined };
     const writeHead = response.writeHead.bind(response);
     response.writeHead = (status, headers) => {
       answer.status = status;
