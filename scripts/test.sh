@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the formatting and the shell scripts (shellcheck), builds the WebAssembly build
 # (scripts/wasm.sh), builds Twofold with AddressSanitizer and UndefinedBehaviorSanitizer (the
-# debug-sanitizers preset of CMakePresets.json), runs clang-tidy over src/ and app/, then every test
+# debug-sanitizers preset of CMakePresets.json), runs clang-tidy over src/ and app/ (what only the
+# WebAssembly build compiles with that build's commands), then every test
 # (the scenario scripts also with the WebAssembly program under node), the unit tests inside
 # WebAssembly, then the site's checks (ESLint, the type check) and tests in node and in Chromium.
 set -euo pipefail
@@ -9,7 +10,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 
 "$root/scripts/install_deps.sh" cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
   libsqlite3-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-dejavu-core \
-  clang-format-14 clang-tidy-14 python3 nodejs librsvg2-bin desktop-file-utils appstream groff-base xvfb \
+  clang-format-14 clang-tidy-14 clang-tidy-19 python3 nodejs librsvg2-bin desktop-file-utils appstream groff-base xvfb \
   xdotool x11-utils x11-apps shellcheck
 
 build="${TWOFOLD_TEST_BUILD_DIR:-$root/build/test}"
@@ -23,7 +24,7 @@ TWOFOLD_WEB_DIR="$web" TWOFOLD_WASM_BUILD_DIR="$wasm" TWOFOLD_JOBS="$jobs" "$roo
 
 cmake -S "$root" --preset debug-sanitizers -B "$build" -DTWOFOLD_WEB_DIR="$web" >/dev/null
 cmake --build "$build" -j "$jobs"
-"$root/scripts/check_tidy.sh" -j "$jobs" "$build"
+"$root/scripts/check_tidy.sh" -j "$jobs" "$build" "$wasm"
 
 # The tests run in the preset's test environment (no display, no sound card, sanitizers stop at
 # the first finding), so `ctest --preset debug-sanitizers` runs them the same way.

@@ -35,8 +35,9 @@ class AdmobManager final : public Component {
  public:
   // Per process, as the boards' ad chance reaches it from anywhere: one live engine at a time may
   // have an ad manager, and creating one in a second engine while another engine's lives stops
-  // the program.
-  static Ref<AdmobManager> instance;
+  // the program. Only declared here: ad_manager.cpp defines it, and an empty handle is constant
+  // initialised (a newer clang-tidy takes the declaration for a definition).
+  static Ref<AdmobManager> instance;  // NOLINT(bugprone-dynamic-static-initializers)
 
   explicit AdmobManager(const AdSettings& settings = AdSettings::Defaults());
 

@@ -1,40 +1,32 @@
 // What a player's thumb and eye meet on the common phone and tablet shapes, measured on the frames
 // the game draws: every button that takes a tap is big enough for a thumb and clear of its
 // neighbours, every text is big enough to read and stands out from what is painted behind it. The
-// scenes are reached with taps and a swipe through the touch router, as a backend sends them.
+// scenes are reached with taps and a swipe through the touch router, as a backend sends them, in
+// both themes.
 // With TWOFOLD_SCREEN_FIGURES set, the smallest figures of each screen are printed, a table row per scene.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "assets/contrast.h"
-#include "assets/game_assets.h"
+#include "assets/screen_session.h"
 #include "assets/theme.h"
-#include "backends/headless/recording_services.h"
-#include "backends/standin_ads/standin_ad_network.h"
 #include "engine/draw/draw_frame.h"
 #include "engine/draw/hit_test.h"
-#include "engine/draw/touch_router.h"
-#include "engine/engine.h"
-#include "engine/memory_store.h"
-#include "engine/shared_random.h"
 #include "fixtures/board_fixtures.h"
 
 namespace twofold {
 namespace {
-
-using std::chrono::milliseconds;
 
 Color Over(Color top, Color below) {
   const float a = static_cast<float>(top.a) / 255.0f;
@@ -59,50 +51,26 @@ struct ButtonFigure {
   PixelRect rect;  // CSS pixels
 };
 
-struct ScreenCase {
-  const char* name;
-  float cssWidth;
-  float cssHeight;
-  float density;
-  friend void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
-};
-
-constexpr FingerId kFinger{1, 1};
 // Full, with one pair: a swipe left merges the two 4s, and whatever tile comes, no move is left.
 constexpr const char* kLastMove[] = {"2 4 2", "4 2 32", "4 4 16"};
 
-class ScreenFiguresTest : public ::testing::TestWithParam<ScreenCase> {
+// A screen, and whether the dark theme is in force.
+using FiguresCase = std::tuple<ScreenCase, bool>;
+
+class ScreenFiguresTest : public ::testing::TestWithParam<FiguresCase>, protected ScreenSession {
  protected:
-  ScreenFiguresTest() { RegisterGameAssets(engine_); }
+  ScreenFiguresTest() : ScreenSession(std::get<0>(GetParam()).screen) {}
 
   void SetUp() override {
+    // The scenes take the theme's colours as they are built.
+    theme::UseDarkTheme(std::get<1>(GetParam()));
     ASSERT_TRUE(engine_.LoadScene("MenuGame"));
     RunFrames(100);  // the banner and the first interstitial load in 1.5 s
   }
+  void TearDown() override { theme::UseDarkTheme(false); }
 
-  Screen TheScreen() const {
-    const ScreenCase& c = GetParam();
-    return Screen::FromCssPixels(c.cssWidth, c.cssHeight, c.density);
-  }
-  float Density() const { return GetParam().density; }
+  float Density() const { return TheScreen().density; }
 
-  void RunFrames(int count) {
-    for (int i = 0; i < count; ++i) {
-      now_ += milliseconds(16);
-      const TouchTracker::Frame frame = router_.Touches().NextFrame();
-      if (frame.press) engine_.QueuePress(frame.press);
-      engine_.SetInput(frame.input);
-      engine_.RunFrame(1.0f / 60.0f);
-    }
-  }
-  DrawFrame Shown() { return BuildDrawFrame(engine_, TheScreen(), &ads_); }
-
-  void Tap(Vec2 pixel) {
-    const DrawFrame shown = Shown();
-    router_.Down(kFinger, pixel, shown, ads_);
-    router_.Up(kFinger, pixel, shown, ads_);
-    RunFrames(2);
-  }
   void TapOperation(std::string_view operation) {
     const std::optional<Vec2> point = TapPoint(Shown(), operation);
     ASSERT_TRUE(point.has_value()) << operation << " takes no tap";
@@ -113,9 +81,6 @@ class ScreenFiguresTest : public ::testing::TestWithParam<ScreenCase> {
     RunFrames(2);
     ASSERT_NE(FindBoard(engine_), nullptr);
     Settle();
-  }
-  void Settle() {
-    for (int i = 0; i < 600 && !FindBoard(engine_)->Settled(); ++i) RunFrames(1);
   }
   std::optional<PixelRect> FaceRect() {
     for (const DrawCommand& command : Shown().commands) {
@@ -129,13 +94,7 @@ class ScreenFiguresTest : public ::testing::TestWithParam<ScreenCase> {
     const std::optional<PixelRect> face = FaceRect();
     ASSERT_TRUE(face.has_value());
     const Vec2 start{face->x + face->w * 0.5f, face->y + face->h * 0.5f};
-    const Vec2 end{start.x - cssLength * Density(), start.y};
-    router_.Down(kFinger, start, Shown(), ads_);
-    RunFrames(1);
-    router_.Move(kFinger, end, Shown(), ads_);
-    RunFrames(1);
-    router_.Up(kFinger, end, Shown(), ads_);
-    RunFrames(1);
+    Swipe(start, {start.x - cssLength * Density(), start.y});
     if (settle) Settle();
   }
   bool Drawn(std::string_view text) {
@@ -243,9 +202,10 @@ class ScreenFiguresTest : public ::testing::TestWithParam<ScreenCase> {
       }
     }
     if (std::getenv("TWOFOLD_SCREEN_FIGURES") == nullptr) return;
-    std::printf("| %s | %.1f (%s) | %.1f (%s) | %.1f (%s) | %.2f (%s) |\n", GetParam().name, narrowest_.value,
-                narrowest_.what.c_str(), closest_.value, closest_.what.c_str(), smallestText_.value,
-                smallestText_.what.c_str(), lowestContrast_.value, lowestContrast_.what.c_str());
+    std::printf("| %s%s | %.1f (%s) | %.1f (%s) | %.1f (%s) | %.2f (%s) |\n", std::get<0>(GetParam()).name,
+                std::get<1>(GetParam()) ? " dark" : "", narrowest_.value, narrowest_.what.c_str(), closest_.value,
+                closest_.what.c_str(), smallestText_.value, smallestText_.what.c_str(), lowestContrast_.value,
+                lowestContrast_.what.c_str());
   }
 
   struct Smallest {
@@ -259,16 +219,6 @@ class ScreenFiguresTest : public ::testing::TestWithParam<ScreenCase> {
   Smallest closest_;
   Smallest smallestText_;
   Smallest lowestContrast_;
-
-  MemoryPreferences prefs_;
-  RecordingAudio audio_;
-  ScriptedRandom random_{5};
-  RecordingLog log_;
-  HeadlessApp app_;
-  AdClock::time_point now_{};
-  StandinAdNetwork ads_{{milliseconds(1500), false}, [this] { return now_; }};
-  Engine engine_{Services{&prefs_, &audio_, &random_, &log_, &app_, &ads_}};
-  TouchRouter router_;
 };
 
 TEST_P(ScreenFiguresTest, EveryScreenOfAGameIsBigEnoughForAThumbAndClearEnoughToRead) {
@@ -309,14 +259,20 @@ TEST_P(ScreenFiguresTest, EveryScreenOfAGameIsBigEnoughForAThumbAndClearEnoughTo
 
 // The shapes players hold: a 390x844 phone at density 3, the smallest common width, a long 412x915
 // one, a tablet upright and on its side, and phones on their side: the 390x844 one and the smallest
-// common height.
+// common height; each in the light theme and in the dark one.
 INSTANTIATE_TEST_SUITE_P(
     Screens, ScreenFiguresTest,
-    ::testing::Values(ScreenCase{"Phone390x844", 390, 844, 3.0f}, ScreenCase{"Phone360x640", 360, 640, 2.0f},
-                      ScreenCase{"Phone412x915", 412, 915, 2.625f}, ScreenCase{"Tablet820x1180", 820, 1180, 2.0f},
-                      ScreenCase{"Tablet1180x820", 1180, 820, 2.0f}, ScreenCase{"Phone844x390", 844, 390, 3.0f},
-                      ScreenCase{"Phone640x360", 640, 360, 2.0f}),
-    [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+    ::testing::Combine(::testing::Values(ScreenCase{"Phone390x844", Screen::FromCssPixels(390, 844, 3.0f)},
+                                         ScreenCase{"Phone360x640", Screen::FromCssPixels(360, 640, 2.0f)},
+                                         ScreenCase{"Phone412x915", Screen::FromCssPixels(412, 915, 2.625f)},
+                                         ScreenCase{"Tablet820x1180", Screen::FromCssPixels(820, 1180, 2.0f)},
+                                         ScreenCase{"Tablet1180x820", Screen::FromCssPixels(1180, 820, 2.0f)},
+                                         ScreenCase{"Phone844x390", Screen::FromCssPixels(844, 390, 3.0f)},
+                                         ScreenCase{"Phone640x360", Screen::FromCssPixels(640, 360, 2.0f)}),
+                       ::testing::Bool()),
+    [](const ::testing::TestParamInfo<FiguresCase>& info) {
+      return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Dark" : "");
+    });
 
 }  // namespace
 }  // namespace twofold

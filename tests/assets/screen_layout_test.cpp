@@ -4,31 +4,22 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 
-#include "assets/game_assets.h"
+#include "assets/screen_session.h"
 #include "assets/theme.h"
-#include "backends/headless/recording_services.h"
-#include "backends/standin_ads/standin_ad_network.h"
 #include "engine/draw/damage.h"
 #include "engine/draw/draw_frame.h"
-#include "engine/draw/touch_router.h"
-#include "engine/engine.h"
-#include "engine/memory_store.h"
-#include "engine/shared_random.h"
 #include "fixtures/board_fixtures.h"
 
 namespace twofold {
 namespace {
 
-using std::chrono::milliseconds;
-
-struct ScreenCase {
+struct LayoutCase {
   const char* name;
   Screen screen;
   // What the layout must come to, worked out by hand: output pixels per canvas unit, and where
@@ -37,15 +28,14 @@ struct ScreenCase {
   PixelRect canvas;
   // Whether the screen gets the side layout of a low, wide screen (its canvas is 720 x 540).
   bool side = false;
-  friend void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+  friend void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 };
 
-constexpr FingerId kFinger{1, 1};
 constexpr Color kBannerFill{255, 255, 255};
 
-class ScreenLayoutTest : public ::testing::TestWithParam<ScreenCase> {
+class ScreenLayoutTest : public ::testing::TestWithParam<LayoutCase>, protected ScreenSession {
  protected:
-  ScreenLayoutTest() { RegisterGameAssets(engine_); }
+  ScreenLayoutTest() : ScreenSession(GetParam().screen) {}
 
   void SetUp() override {
     ASSERT_TRUE(engine_.LoadScene("MenuGame"));
@@ -53,7 +43,6 @@ class ScreenLayoutTest : public ::testing::TestWithParam<ScreenCase> {
     RunFrames(100);
   }
 
-  const Screen& TheScreen() const { return GetParam().screen; }
   float Scale() const { return GetParam().scale; }
   PixelRect Safe() const {
     const ScreenInsets& in = TheScreen().insets;
@@ -75,34 +64,10 @@ class ScreenLayoutTest : public ::testing::TestWithParam<ScreenCase> {
     return {c.x + point.x * Scale(), c.y + c.h - point.y * Scale()};
   }
 
-  void RunFrames(int count) {
-    for (int i = 0; i < count; ++i) {
-      now_ += milliseconds(16);
-      const TouchTracker::Frame frame = router_.Touches().NextFrame();
-      if (frame.press) engine_.QueuePress(frame.press);
-      engine_.SetInput(frame.input);
-      engine_.RunFrame(1.0f / 60.0f);
-    }
-  }
-  DrawFrame Shown() { return BuildDrawFrame(engine_, TheScreen(), &ads_); }
-
-  // A finger down and up at `pixel` on the frame on screen, then the frames that follow it.
-  void Tap(Vec2 pixel) {
-    const DrawFrame shown = Shown();
-    router_.Down(kFinger, pixel, shown, ads_);
-    router_.Up(kFinger, pixel, shown, ads_);
-    RunFrames(2);
-  }
   // A finger drawn `length` density-independent pixels to the right of `pixel`.
   void SwipeRight(Vec2 pixel, float length) {
-    const Vec2 end{pixel.x + length * TheScreen().density, pixel.y};
-    router_.Down(kFinger, pixel, Shown(), ads_);
-    RunFrames(1);
-    router_.Move(kFinger, end, Shown(), ads_);
-    RunFrames(1);
-    router_.Up(kFinger, end, Shown(), ads_);
-    RunFrames(1);
-    for (int i = 0; i < 600 && !TheBoard().Settled(); ++i) RunFrames(1);
+    Swipe(pixel, {pixel.x + length * TheScreen().density, pixel.y});
+    Settle();
   }
 
   ::twofold::Board& TheBoard() {
@@ -110,6 +75,7 @@ class ScreenLayoutTest : public ::testing::TestWithParam<ScreenCase> {
     EXPECT_NE(board, nullptr) << "no board on screen";
     return *board;
   }
+  using ScreenSession::Shown;
   bool Shown(std::string_view object) const {
     const SceneObject* found = engine_.Find(object);
     return found != nullptr && found->IsActiveInHierarchy();
@@ -161,17 +127,6 @@ class ScreenLayoutTest : public ::testing::TestWithParam<ScreenCase> {
     EXPECT_NEAR(banner->y + banner->h, Safe().y + Safe().h, 0.5f);
     EXPECT_NEAR(banner->h, CanvasSpace::kBannerHeight * Scale(), 0.5f);
   }
-
-  MemoryPreferences prefs_;
-  RecordingAudio audio_;
-  ScriptedRandom random_{5};
-  RecordingLog log_;
-  HeadlessApp app_;
-  AdClock::time_point now_{};
-  // Declared before the engine: the game's ads live in the engine and need the network.
-  StandinAdNetwork ads_{{milliseconds(1500), false}, [this] { return now_; }};
-  Engine engine_{Services{&prefs_, &audio_, &random_, &log_, &app_, &ads_}};
-  TouchRouter router_;
 };
 
 TEST_P(ScreenLayoutTest, TheMenuKeepsItsTitleAtTheTopItsChoicesInTheMiddleAndItsToggleOnTheBanner) {
@@ -283,7 +238,7 @@ TEST_P(ScreenLayoutTest, TheButtonsDrawnOnABoardTakeTheTapsOnThemAndItsPanelsLie
 TEST_P(ScreenLayoutTest, ASwipeIsMeasuredInDensityIndependentPixelsWhateverTheScreen) {
   Tap(*TextAt(Shown(), "4 x 4"));
   RunFrames(2);
-  for (int i = 0; i < 600 && !TheBoard().Settled(); ++i) RunFrames(1);
+  Settle();
   ClearTiles(TheBoard());
   ASSERT_EQ(PlaceTile(TheBoard(), 0, 0, 2), "");
   ASSERT_EQ(PlaceTile(TheBoard(), 1, 0, 2), "");
@@ -306,7 +261,7 @@ TEST_P(ScreenLayoutTest, ASwipeIsMeasuredInDensityIndependentPixelsWhateverTheSc
 TEST_P(ScreenLayoutTest, ANewScoreIsRedrawnWhereTheScoreIsDrawn) {
   Tap(*TextAt(Shown(), "4 x 4"));
   RunFrames(2);
-  for (int i = 0; i < 600 && !TheBoard().Settled(); ++i) RunFrames(1);
+  Settle();
   const DrawFrame before = Shown();
   BoardController* board = FindBoard(engine_);
   ASSERT_NE(board, nullptr);
@@ -343,20 +298,20 @@ TEST_P(ScreenLayoutTest, ANewScoreIsRedrawnWhereTheScoreIsDrawn) {
 INSTANTIATE_TEST_SUITE_P(
     Screens, ScreenLayoutTest,
     ::testing::Values(
-        ScreenCase{"Desktop540x960", {540, 960, 1.0f, {}}, 1.0f, {0, 0, 540, 960}},
-        ScreenCase{"DesktopHiDpi1080x1920", {1080, 1920, 2.0f, {}}, 2.0f, {0, 0, 1080, 1920}},
-        ScreenCase{"Phone390x844", {390, 844, 1.0f, {}}, 390.0f / 540.0f, {0, 0, 390, 844}},
-        ScreenCase{"Phone390x844AtDensity3", {1170, 2532, 3.0f, {}}, 1170.0f / 540.0f, {0, 0, 1170, 2532}},
-        ScreenCase{"NotchedPhone", {1170, 2532, 3.0f, {0, 141, 0, 102}}, 1170.0f / 540.0f, {0, 141, 1170, 2289}},
-        ScreenCase{"Landscape844x390", {844, 390, 1.0f, {}}, 390.0f / 540.0f, {162, 0, 520, 390}, true},
-        ScreenCase{
+        LayoutCase{"Desktop540x960", {540, 960, 1.0f, {}}, 1.0f, {0, 0, 540, 960}},
+        LayoutCase{"DesktopHiDpi1080x1920", {1080, 1920, 2.0f, {}}, 2.0f, {0, 0, 1080, 1920}},
+        LayoutCase{"Phone390x844", {390, 844, 1.0f, {}}, 390.0f / 540.0f, {0, 0, 390, 844}},
+        LayoutCase{"Phone390x844AtDensity3", {1170, 2532, 3.0f, {}}, 1170.0f / 540.0f, {0, 0, 1170, 2532}},
+        LayoutCase{"NotchedPhone", {1170, 2532, 3.0f, {0, 141, 0, 102}}, 1170.0f / 540.0f, {0, 141, 1170, 2289}},
+        LayoutCase{"Landscape844x390", {844, 390, 1.0f, {}}, 390.0f / 540.0f, {162, 0, 520, 390}, true},
+        LayoutCase{
             "NotchedLandscape", {2532, 1170, 3.0f, {141, 0, 141, 63}}, 1107.0f / 540.0f, {528, 0, 1476, 1107}, true},
-        ScreenCase{"Landscape640x360AtDensity2", {1280, 720, 2.0f, {}}, 720.0f / 540.0f, {160, 0, 960, 720}, true},
-        ScreenCase{"Tablet1180x820AtDensity2", {2360, 1640, 2.0f, {}}, 1640.0f / 960.0f, {718.75f, 0, 922.5f, 1640}},
-        ScreenCase{"SquareWindow", {800, 800, 1.0f, {}}, 800.0f / 960.0f, {175, 0, 450, 800}},
-        ScreenCase{"Tall9By21", {1080, 2520, 3.0f, {}}, 2.0f, {0, 0, 1080, 2520}},
-        ScreenCase{"Tall9By21Notched", {1080, 2520, 3.0f, {0, 120, 0, 60}}, 2.0f, {0, 120, 1080, 2340}}),
-    [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+        LayoutCase{"Landscape640x360AtDensity2", {1280, 720, 2.0f, {}}, 720.0f / 540.0f, {160, 0, 960, 720}, true},
+        LayoutCase{"Tablet1180x820AtDensity2", {2360, 1640, 2.0f, {}}, 1640.0f / 960.0f, {718.75f, 0, 922.5f, 1640}},
+        LayoutCase{"SquareWindow", {800, 800, 1.0f, {}}, 800.0f / 960.0f, {175, 0, 450, 800}},
+        LayoutCase{"Tall9By21", {1080, 2520, 3.0f, {}}, 2.0f, {0, 0, 1080, 2520}},
+        LayoutCase{"Tall9By21Notched", {1080, 2520, 3.0f, {0, 120, 0, 60}}, 2.0f, {0, 120, 1080, 2340}}),
+    CaseName());
 
 }  // namespace
 }  // namespace twofold

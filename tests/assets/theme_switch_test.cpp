@@ -11,15 +11,10 @@
 #include <tuple>
 #include <vector>
 
-#include "assets/game_assets.h"
+#include "assets/screen_session.h"
 #include "assets/theme.h"
-#include "backends/headless/recording_services.h"
-#include "backends/standin_ads/standin_ad_network.h"
 #include "engine/draw/draw_frame.h"
-#include "engine/draw/touch_router.h"
-#include "engine/engine.h"
-#include "engine/memory_store.h"
-#include "engine/shared_random.h"
+#include "menu/menu_game.h"
 
 namespace twofold {
 namespace {
@@ -28,36 +23,18 @@ using std::chrono::milliseconds;
 
 const Screen kPhone{1080, 2340, 3.0f, {}};
 
-// One game with its own services, driven by keys as a keyboard player would.
-struct Game {
-  explicit Game(const char* scene) {
-    RegisterGameAssets(engine);
-    EXPECT_TRUE(engine.LoadScene(scene));
-    Frames(30);
+// One game with its own services, driven by keys as a keyboard player would. No interstitial
+// comes up: the ads load far later than these games last.
+class Game : public ScreenSession {
+ public:
+  explicit Game(const char* scene) : ScreenSession(kPhone, 11, milliseconds(600000)) {
+    EXPECT_TRUE(engine_.LoadScene(scene));
+    RunFrames(30);
   }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) {
-      now += milliseconds(16);
-      GiveNextFrame(router.Touches(), engine);
-      engine.RunFrame(1.0f / 60.0f);
-    }
-  }
-  DrawFrame Shown() { return BuildDrawFrame(engine, kPhone, &ads); }
   void Key(GameKey key) {
-    router.Key(key, Shown(), ads);
-    Frames(40);
+    ScreenSession::Key(key);
+    RunFrames(40);
   }
-
-  MemoryPreferences prefs;
-  RecordingAudio audio;
-  ScriptedRandom random{11};
-  RecordingLog log;
-  HeadlessApp app;
-  AdClock::time_point now{};
-  // No interstitial comes up: the ads load far later than these games last.
-  StandinAdNetwork ads{{milliseconds(600000), false}, [this] { return now; }};
-  Engine engine{Services{&prefs, &audio, &random, &log, &app, &ads}};
-  TouchRouter router;
 };
 
 struct SwitchCase {
@@ -97,7 +74,7 @@ TEST_P(ThemeSwitchTest, ASwitchedGameLooksAsOneBuiltInTheOtherThemeAndSwitchesBa
       want.push_back(built.Shown());
       built.Key(GameKey::SwipeDown);
       want.push_back(built.Shown());
-      SwitchTheme(built.engine, !toDark);
+      SwitchTheme(built.GetEngine(), !toDark);
       want.push_back(built.Shown());
     }
 
@@ -105,15 +82,15 @@ TEST_P(ThemeSwitchTest, ASwitchedGameLooksAsOneBuiltInTheOtherThemeAndSwitchesBa
     Game switched(GetParam().scene);
     Play(switched, GetParam().keys);
     ASSERT_FALSE(switched.Shown().SamePicture(want[0])) << "the two themes look alike here";
-    SwitchTheme(switched.engine, toDark);
+    SwitchTheme(switched.GetEngine(), toDark);
     EXPECT_EQ(theme::DarkTheme(), toDark);
     ExpectSamePicture(switched.Shown(), want[0]);
     // What is built after the switch is in the new theme too: a move's new tile, say.
     switched.Key(GameKey::SwipeDown);
     ExpectSamePicture(switched.Shown(), want[1]);
-    SwitchTheme(switched.engine, !toDark);
+    SwitchTheme(switched.GetEngine(), !toDark);
     ExpectSamePicture(switched.Shown(), want[2]);
-    SwitchTheme(switched.engine, !toDark);  // the theme in force already: nothing changes
+    SwitchTheme(switched.GetEngine(), !toDark);  // the theme in force already: nothing changes
     ExpectSamePicture(switched.Shown(), want[2]);
   }
 }
@@ -127,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Tab twice to Restart and Enter: the restart panel.
                       SwitchCase{
                           "RestartPanel", "Grid4x4", {GameKey::FocusNext, GameKey::FocusNext, GameKey::PressFocused}}),
-    [](const ::testing::TestParamInfo<SwitchCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 // Each theme's colours of the roles that differ between them are told apart: a colour on screen
 // names one role, so a switch gives it that role's colour and no other.

@@ -35,10 +35,15 @@ TEST(TilePaletteTest, EveryTextOfBothPalettesStandsOutFromItsBackground) {
       Color text;
       Color behind;
     } pairs[] = {
-        {"score caption", p.scoreCaption, p.scoreBox},       {"score value", p.scoreValue, p.scoreBox},
-        {"top-bar button", p.buttonText, p.button},          {"confirming button", p.buttonText, p.confirmButton},
-        {"declining button", p.buttonText, p.declineButton}, {"card title", p.cardTitle, p.card},
-        {"new best on the card", p.newBest, p.card},         {"text on the background", p.cardTitle, p.clear},
+        {"score caption", p.scoreCaption, p.scoreBox},
+        {"score value", p.scoreValue, p.scoreBox},
+        {"top-bar button", p.buttonText, p.button},
+        {"confirming button", p.buttonText, p.confirmButton},
+        {"declining button", p.buttonText, p.declineButton},
+        {"card title", p.cardTitle, p.card},
+        {"new best on the card", p.newBest, p.card},
+        {"text on the background: the first-use line under the board", p.cardTitle, p.clear},
+        {"rising points and the new-best mark", theme::kScoreHighlight, p.scoreBox},
     };
     for (const Pair& pair : pairs) EXPECT_GE(Contrast(pair.text, pair.behind), 4.5) << name << ": " << pair.what;
     // Tiles on the board: the smallest face stands out from the empty cells around it.
