@@ -11,3 +11,9 @@ function(twofold_wasm_reactor target)
   endforeach()
   install(TARGETS ${target} DESTINATION .)
 endfunction()
+
+# Release builds are optimised across files at link time: the page's module comes out about 7%
+# smaller on the wire (brotli), while a clean build of everything, tests included, takes about
+# 20 s more on two cores. ThinLTO saved only about 1%.
+add_compile_options($<$<CONFIG:Release>:-flto>)
+add_link_options($<$<CONFIG:Release>:-flto>)

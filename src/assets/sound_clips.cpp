@@ -1,8 +1,9 @@
 #include "assets/sound_clips.h"
 
-#include <cmath>
 #include <cstdint>
 #include <numbers>
+
+#include "assets/tone_math.h"
 
 namespace twofold {
 
@@ -24,7 +25,8 @@ struct Tone {
 // The wave comes from a unit vector turned by one sample's phase step (sin 2x = 2 sin x cos x), the
 // decay from one factor per sample: a few multiplications a sample instead of sin and exp calls,
 // since both clips are made before the first frame. In double the rounding drift over a clip stays
-// far below one step of a 16-bit sample.
+// far below one step of a 16-bit sample. The step's sine and cosine and the factor are series
+// (assets/tone_math.h), which keep the C library's trigonometry out of the browser's module.
 AudioClip Synthesise(const char* name, const Tone& tone) {
   AudioClip clip;
   clip.name = name;
@@ -33,9 +35,9 @@ AudioClip Synthesise(const char* name, const Tone& tone) {
   const int release = kSampleRate / 200;  // 5 ms
   const double attack = static_cast<double>(tone.attackSeconds) * kSampleRate;
   const double step = 2.0 * std::numbers::pi * tone.frequency / kSampleRate;
-  const double stepCos = std::cos(step);
-  const double stepSin = std::sin(step);
-  const double decay = std::exp(-tone.decayPerSecond / static_cast<double>(kSampleRate));
+  const double stepCos = SeriesCosine(step);
+  const double stepSin = SeriesSine(step);
+  const double decay = SeriesExp(-tone.decayPerSecond / static_cast<double>(kSampleRate));
   const double scale = 32767.0 * tone.amplitude / (1.0 + tone.overtone);
   double cosine = 1.0;
   double sine = 0.0;

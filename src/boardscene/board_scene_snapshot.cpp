@@ -5,6 +5,7 @@
 
 #include "boardscene/board_controller.h"
 #include "engine/engine.h"
+#include "engine/stable_order.h"
 
 namespace twofold {
 
@@ -54,7 +55,7 @@ BoardSceneSnapshot BoardController::TakeSceneSnapshot() const {
     const SceneObject* object = panel->Get();
     if (object != nullptr && object->IsActive()) shown.emplace_back(object->ShownOrder(), which);
   }
-  std::sort(shown.begin(), shown.end());
+  SortStably(shown, [](const auto& a, const auto& b) { return a < b; });
   for (const auto& [order, which] : shown) snapshot.panels.push_back(which);
   return snapshot;
 }

@@ -1,6 +1,5 @@
 #include "boardscene/spoken_board.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -8,6 +7,7 @@
 #include "board/tile.h"
 #include "boardscene/board_controller.h"
 #include "engine/engine.h"
+#include "engine/stable_order.h"
 
 namespace twofold {
 
@@ -128,8 +128,8 @@ void BoardController::NoteMove(Vec2 direction) {
     const Tile& record = TileRecord(*root.Child(i));
     if (record.willMergeWithCollidingTile) merges.push_back({record.moveToPosition, record.tileValue});
   }
-  std::sort(merges.begin(), merges.end(),
-            [](const Merge& a, const Merge& b) { return a.at.y != b.at.y ? a.at.y > b.at.y : a.at.x < b.at.x; });
+  SortStably(merges,
+             [](const Merge& a, const Merge& b) { return a.at.y != b.at.y ? a.at.y > b.at.y : a.at.x < b.at.x; });
   for (const Merge& merge : merges) spokenMove_.merged.push_back(merge.value);
 }
 

@@ -197,12 +197,13 @@ void Engine::RunDeferredDestructions() {
 
 void Engine::RegisterScene(std::string name, SceneBuilder builder) { scenes_[std::move(name)] = std::move(builder); }
 
-bool Engine::HasScene(std::string_view name) const { return scenes_.count(std::string(name)) != 0; }
+bool Engine::HasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
 
 bool Engine::LoadScene(std::string_view name) {
   if (!HasScene(name)) {
-    std::fprintf(stderr, "twofold: no scene is registered under the name \"%.*s\"; the current scene stays\n",
-                 static_cast<int>(name.size()), name.data());
+    std::fputs("twofold: no scene is registered under the name \"", stderr);
+    std::fwrite(name.data(), 1, name.size(), stderr);
+    std::fputs("\"; the current scene stays\n", stderr);
     return false;
   }
   pendingScene_ = std::string(name);
@@ -240,7 +241,7 @@ void Engine::RegisterTemplate(std::string name, TemplateBuilder builder) {
 }
 
 TemplateBuilder Engine::FindTemplate(std::string_view name) const {
-  auto found = templates_.find(std::string(name));
+  auto found = templates_.find(name);
   if (found != templates_.end()) return found->second;
   return templateRule_ ? templateRule_(name) : TemplateBuilder{};
 }

@@ -6,10 +6,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/button.h"
@@ -155,10 +155,11 @@ class Engine {
   std::vector<Ref<Button>> presses_;
   std::vector<Ref<SceneObject>> pendingDestruction_;
 
-  std::unordered_map<std::string, SceneBuilder> scenes_;
+  // Ordered maps: a few names each, and the hash table's code would be more of the browser's module.
+  std::map<std::string, SceneBuilder, std::less<>> scenes_;
   std::string currentScene_;
   std::string pendingScene_;
-  std::unordered_map<std::string, TemplateBuilder> templates_;
+  std::map<std::string, TemplateBuilder, std::less<>> templates_;
   TemplateRule templateRule_;
 };
 

@@ -2,10 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/check.h"
+#include "engine/decimal_float.h"
 #include "engine/engine.h"
 
 namespace twofold {
@@ -51,9 +50,10 @@ std::string Quoted(std::string_view text) {
   return "\"" + shown + (text.size() > kShown ? "...\"" : "\"");
 }
 
-std::string Hex(uint64_t value, int digits) {
-  char text[17];
-  std::snprintf(text, sizeof text, "%0*llx", digits, static_cast<unsigned long long>(value));
+// Exactly `digits` lower-case hex digits, leading zeros included, of a value that fits them.
+std::string Hex(uint64_t value, size_t digits) {
+  std::string text(digits, '0');
+  for (size_t at = digits; at-- > 0; value >>= 4u) text[at] = "0123456789abcdef"[value & 0xfu];
   return text;
 }
 
@@ -73,28 +73,6 @@ std::optional<uint64_t> ParseHex(std::string_view word, size_t digits) {
     value = value << 4u | digit;
   }
   return value;
-}
-
-// [-]DIGITS[.DIGITS][e[+|-]DIGITS]: what "%.9g" writes for a finite float.
-bool IsDecimal(std::string_view word) {
-  size_t at = 0;
-  auto digits = [&] {
-    const size_t start = at;
-    while (at < word.size() && IsDigit(word[at])) ++at;
-    return at > start;
-  };
-  if (at < word.size() && word[at] == '-') ++at;
-  if (!digits()) return false;
-  if (at < word.size() && word[at] == '.') {
-    ++at;
-    if (!digits()) return false;
-  }
-  if (at < word.size() && word[at] == 'e') {
-    ++at;
-    if (at < word.size() && (word[at] == '+' || word[at] == '-')) ++at;
-    if (!digits()) return false;
-  }
-  return at == word.size();
 }
 
 // The lines of `text`, each without its '\n'; empty when the text does not end in one.
@@ -148,10 +126,7 @@ void SnapshotSection::PutFlag(std::string_view key, bool value) { Put(key, value
 
 void SnapshotSection::PutFloat(std::string_view key, float value) {
   TWOFOLD_CHECK(std::isfinite(value), "a snapshot keeps finite numbers only");
-  // Nine significant digits give the same float back.
-  char text[32];
-  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-  Put(key, text);
+  Put(key, DecimalText(value));
 }
 
 SectionReader::SectionReader(const SnapshotSection& section)
@@ -210,14 +185,12 @@ std::optional<bool> SectionReader::Flag(std::string_view key) {
 std::optional<float> SectionReader::Float(std::string_view key, float lo, float hi) {
   const std::string* value = Find(key);
   if (value == nullptr) return std::nullopt;
-  // Checked first: strtof alone also takes spaces, '+', hex, "inf" and "nan". The game sets no
-  // locale, so the decimal point is '.'.
-  const float number = IsDecimal(*value) ? std::strtof(value->c_str(), nullptr) : NAN;
-  if (!std::isfinite(number)) {
+  const std::optional<float> number = ReadDecimal(*value);
+  if (!number) {
     Reject(key, "is not a finite decimal: " + Quoted(*value));
     return std::nullopt;
   }
-  if (number < lo || number > hi) {
+  if (*number < lo || *number > hi) {
     Reject(key, "is " + *value + ", outside the range it can have");
     return std::nullopt;
   }

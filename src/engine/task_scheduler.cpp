@@ -1,8 +1,7 @@
 #include "engine/task_scheduler.h"
 
-#include <algorithm>
-
 #include "engine/check.h"
+#include "engine/stable_order.h"
 
 namespace twofold {
 
@@ -113,8 +112,7 @@ void TaskScheduler::BeginFrame() {
 }
 
 void TaskScheduler::RunFramePhase() {
-  std::sort(due_.begin(), due_.end(),
-            [this](TaskId a, TaskId b) { return records_[a.index].serial < records_[b.index].serial; });
+  SortStably(due_, [this](TaskId a, TaskId b) { return records_[a.index].serial < records_[b.index].serial; });
   // Indexes stay valid for sorting: a waiting task cannot end before its step below.
   for (size_t i = 0; i < due_.size(); ++i) {
     TaskId task = due_[i];

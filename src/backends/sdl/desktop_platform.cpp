@@ -36,8 +36,8 @@ DesktopPlatform::DesktopPlatform(Preferences& preferences, const DesktopOptions&
       random_(options.seed.value_or(0)),
       app_(window_->Window()),
       scriptClock_(AdClock::now()),
-      ads_(options.ads,
-           options.scripted ? StandinAdNetwork::Clock([this] { return scriptClock_; }) : StandinAdNetwork::Clock()),
+      ads_(options.ads, options.scripted ? StandinAdNetwork::Clock([this] { return scriptClock_; })
+                                         : StandinAdNetwork::SteadyClock()),
       pacer_(window_->VsyncRequested()),
       performanceFrequency_(SDL_GetPerformanceFrequency()) {
   engine_ = std::make_unique<Engine>(Services{&preferences, &audio_, &random_, &log_, &app_, &ads_});

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/check.h"
 #include "engine/layout.h"
 
 namespace twofold {
@@ -90,7 +91,9 @@ class StandinAdNetwork::Banner final : public BannerAd {
 };
 
 StandinAdNetwork::StandinAdNetwork(StandinAdOptions options, Clock clock)
-    : options_(options), clock_(clock ? std::move(clock) : Clock([] { return AdClock::now(); })) {}
+    : options_(options), clock_(std::move(clock)) {
+  TWOFOLD_CHECK(clock_ != nullptr, "a stand-in ad network is given a clock");
+}
 
 StandinAdNetwork::~StandinAdNetwork() = default;
 

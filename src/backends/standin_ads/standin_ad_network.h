@@ -29,8 +29,12 @@ class StandinAdNetwork final : public AdSdk, public AdOverlay {
  public:
   using Clock = std::function<AdClock::time_point()>;
 
-  // Without a clock the steady clock is used; tests pass their own.
-  explicit StandinAdNetwork(StandinAdOptions options = {}, Clock clock = {});
+  // The steady clock, in a file of its own: the browser passes the page's clock, and its module
+  // then links none of the C++ library's clock code (nor the error texts that come with it).
+  static Clock SteadyClock();
+
+  // Tests pass their own clock.
+  explicit StandinAdNetwork(StandinAdOptions options = {}, Clock clock = SteadyClock());
   ~StandinAdNetwork() override;
 
   void Initialise(std::string_view appId) override;

@@ -7,6 +7,7 @@
 #include "engine/draw/store_notice.h"
 #include "engine/engine.h"
 #include "engine/layout.h"
+#include "engine/stable_order.h"
 #include "engine/store_reporter.h"
 
 namespace twofold {
@@ -108,8 +109,8 @@ class FrameBuilder {
   void Flush(bool sortByDepth) {
     if (sortByDepth) {
       auto farther = [](const auto& a, const auto& b) { return a.z > b.z; };
-      std::stable_sort(items_.begin(), items_.end(), farther);
-      std::stable_sort(regions_.begin(), regions_.end(), farther);
+      SortStably(items_, farther);
+      SortStably(regions_, farther);
     }
     for (Layered& item : items_) frame_.commands.push_back(std::move(item.command));
     for (const LayeredRegion& item : regions_) frame_.regions.push_back(item.region);
@@ -130,8 +131,7 @@ class FrameBuilder {
         Visit(child, space, owner, opacity);
       }
     }
-    std::stable_sort(raised.begin(), raised.end(),
-                     [](const SceneObject* a, const SceneObject* b) { return a->ShownOrder() < b->ShownOrder(); });
+    SortStably(raised, [](const SceneObject* a, const SceneObject* b) { return a->ShownOrder() < b->ShownOrder(); });
     for (SceneObject* child : raised) Visit(*child, space, owner, opacity);
   }
 

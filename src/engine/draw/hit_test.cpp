@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/stable_order.h"
+
 namespace twofold {
 
 Ref<Button> ButtonAt(const DrawFrame& frame, Vec2 pixel) {
@@ -54,7 +56,7 @@ std::vector<ShownButton> ShownButtons(const DrawFrame& frame) {
   }
   // Rows first: a button whose middle lies within half the height of the row's first button
   // (the highest) belongs to that row.
-  std::sort(shown.begin(), shown.end(), [](const ShownButton& a, const ShownButton& b) {
+  SortStably(shown, [](const ShownButton& a, const ShownButton& b) {
     return a.rect.y + a.rect.h * 0.5f < b.rect.y + b.rect.h * 0.5f;
   });
   std::vector<int> rows(shown.size(), 0);
@@ -70,9 +72,7 @@ std::vector<ShownButton> ShownButtons(const DrawFrame& frame) {
     }
     rows[i] = row;
   }
-  std::vector<size_t> order(shown.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+  const std::vector<size_t> order = StableOrder(shown.size(), [&](size_t a, size_t b) {
     if (rows[a] != rows[b]) return rows[a] < rows[b];
     return shown[a].rect.x < shown[b].rect.x;
   });

@@ -90,7 +90,7 @@ TouchTracker::Frame TouchTracker::NextFrame() {
   press_ = {};
   if (!queue_.empty()) {
     const Entry entry = queue_.front();
-    queue_.pop_front();
+    queue_.erase(queue_.begin());
     if (swipeEntries_ > 0) --swipeEntries_;
     frame.input.touchCount = 1 + otherFingers_;
     frame.input.firstTouchPhase = entry.phase;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
+#include <vector>
 
 #include "engine/button.h"
 #include "engine/ref.h"
@@ -68,7 +68,9 @@ class TouchTracker {
   // After a touch ended in the queue: the oldest whole touches go while there are too many.
   void DropOldWholeTouches();
 
-  std::deque<Entry> queue_;
+  // A short list (its whole touches are capped), so taking the first entry off a vector costs
+  // little, and a deque's own code would add to the browser's module.
+  std::vector<Entry> queue_;
   bool down_ = false;
   Vec2 current_{};
   Ref<Button> owner_;
