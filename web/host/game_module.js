@@ -15,13 +15,9 @@ function isWasmType(response) {
 export async function compileGameModule(download, name = 'twofold.wasm') {
   const response = await download;
   if (!response.ok) throw new Error(`${name}: HTTP ${response.status}`);
-  if (typeof WebAssembly.compileStreaming !== 'function') return WebAssembly.compile(await response.arrayBuffer());
-  try {
-    return await WebAssembly.compileStreaming(response.clone());
-  } catch (error) {
-    // A host that serves the module under another type: compile it from its bytes instead. Any
-    // other failure (a policy refusal, a damaged module) would only fail again.
-    if (!(error instanceof TypeError) || isWasmType(response)) throw error;
-    return WebAssembly.compile(await response.arrayBuffer());
-  }
+  // Streaming takes a module served as WebAssembly only; one served under another type (some hosts
+  // do) is compiled from its bytes, as on a browser that cannot stream. Deciding by the type first
+  // spares the copy of the whole download that a second try would need.
+  if (typeof WebAssembly.compileStreaming !== 'function' || !isWasmType(response)) return WebAssembly.compile(await response.arrayBuffer());
+  return WebAssembly.compileStreaming(response);
 }

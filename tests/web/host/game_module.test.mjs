@@ -8,7 +8,7 @@ import { describe, test } from 'node:test';
 import { compileGameModule } from '../../../web/host/game_module.js';
 import { BUILD_WEB } from '../support/sites.mjs';
 
-// Counts the compiles from the bytes of `size`, the second try (node's own fetch compiles a module
+// Counts the compiles from the bytes of `size` (node's own fetch compiles a module
 // of its own on first use); `streaming` false takes the browser's streaming compile away.
 async function counted(body, { size = -1, streaming = true } = {}) {
   const { compile, compileStreaming } = WebAssembly;
@@ -29,10 +29,10 @@ async function counted(body, { size = -1, streaming = true } = {}) {
 describe('the game\'s module compiled from its download', () => {
   const cases = [
     ['served as application/wasm: compiled as it comes', { type: 'application/wasm' }, 'module', 0],
-    ['served under another type: compiled again from its bytes', { type: 'application/octet-stream' }, 'module', 1],
+    ['served under another type: compiled from its bytes', { type: 'application/octet-stream' }, 'module', 1],
     ['a browser without streaming compile: from its bytes', { type: 'application/wasm', streaming: false }, 'module', 1],
     ['damaged, served as application/wasm: refused, no second try', { type: 'application/wasm' }, 'damaged', 0],
-    ['damaged, served under another type: refused after the second try', { type: 'text/plain' }, 'damaged', 1],
+    ['damaged, served under another type: refused, from its bytes', { type: 'text/plain' }, 'damaged', 1],
   ];
   for (const [name, { type, streaming }, body, retries] of cases) {
     test(name, async () => {
