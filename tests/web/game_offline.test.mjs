@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { whenControlled, withPhone } from './support/browser.mjs';
 import { serveSite } from './support/server.mjs';
-import { board, buildGameSite, serveGame, openGame, stroke, tapButton, untilQuiet, whenStarted } from './support/game.mjs';
+import { buildGameSite, serveGame, openGame, reloadAndPlay, whenStarted } from './support/game.mjs';
 import { touchScreen } from './support/touch.mjs';
 
 const game = serveGame('offline-play');
@@ -33,16 +33,7 @@ test('with the server stopped and the phone offline, a reload loads the game and
     await game.server.stop();
     await context.setOffline(true);
 
-    await page.reload();
-    await whenStarted(page);
-    await untilQuiet(page);
-    await tapButton(page, touch, 'GamePlayer4x4');
-    const before = (await board(page)).board.rows;
-    await stroke(page, touch, -140, 0);
-    await stroke(page, touch, 0, -140);
-    const played = await board(page);
-    assert.equal(played.scene, 'Grid4x4');
-    assert.notDeepEqual(played.board.rows, before, 'the strokes moved the tiles');
+    await reloadAndPlay(page, touch);
   }));
 
 // Waits until the worker has cached the site and controls the page.

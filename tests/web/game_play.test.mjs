@@ -5,7 +5,7 @@ import { test } from 'node:test';
 import { withPhone } from './support/browser.mjs';
 import { edgesOfButton, tapAt } from './support/button_edges.mjs';
 import { menuTapAndStrokes } from './support/core_cases.mjs';
-import { board, serveGame, near, openGame, pixel, stroke, tapButton, themeColour, untilQuiet, whenStarted } from './support/game.mjs';
+import { board, serveGame, near, openGame, pixel, playToAStoredBest, stroke, tapButton, themeColour, untilQuiet, whenStarted } from './support/game.mjs';
 import { touchScreen } from './support/touch.mjs';
 
 const game = serveGame('play');
@@ -108,12 +108,7 @@ test('a game on the smallest board plays on to its end, and the game-over panel 
 
 test('the best survives a reload', () =>
   play(async ({ page }, touch) => {
-    await openGame(page, `${game.server.origin}/?seed=3&offline&test`);
-    await tapButton(page, touch, 'GamePlayer3x3');
-    for (let i = 0; i < 10; i += 1) await stroke(page, touch, i % 2 === 0 ? -120 : 0, i % 2 === 0 ? 0 : -120);
-    const best = (await board(page)).board.best;
-    assert.ok(Number(best) > 0, `a best of ${best} after ten strokes`);
-    assert.equal(await page.evaluate(() => localStorage.getItem('HighScore3x3')), best);
+    const best = await playToAStoredBest(page, touch, `${game.server.origin}/?seed=3&offline&test`);
 
     await openGame(page, `${game.server.origin}/?seed=4&offline&test`);
     await tapButton(page, touch, 'GamePlayer3x3');

@@ -4,7 +4,7 @@
 // case also fails on a console error, an uncaught exception or a policy violation (checkPhone).
 import assert from 'node:assert/strict';
 import { commandLineBoards, strokeName } from './command_line.mjs';
-import { board, near, openGame, pixel, stroke, tapButton, themeColour, untilQuiet, whenStarted } from './game.mjs';
+import { board, near, openGame, pixel, playToAStoredBest, reloadAndPlay, stroke, tapButton, themeColour, untilQuiet, whenStarted } from './game.mjs';
 import { serveSite } from './server.mjs';
 
 export async function menuTapAndStrokes({ page, touch }, game) {
@@ -35,12 +35,7 @@ export async function menuTapAndStrokes({ page, touch }, game) {
 }
 
 async function bestSurvivesReload({ page, touch }, game) {
-  await openGame(page, `${game.server.origin}/?seed=3&offline&test`);
-  await tapButton(page, touch, 'GamePlayer3x3');
-  for (let i = 0; i < 10; i += 1) await stroke(page, touch, i % 2 === 0 ? -120 : 0, i % 2 === 0 ? 0 : -120);
-  const best = (await board(page)).board.best;
-  assert.ok(Number(best) > 0, `a best of ${best} after ten strokes`);
-  assert.equal(await page.evaluate(() => localStorage.getItem('HighScore3x3')), best);
+  const best = await playToAStoredBest(page, touch, `${game.server.origin}/?seed=3&offline&test`);
 
   await page.reload();
   await whenStarted(page);
@@ -73,16 +68,7 @@ async function playsOffline({ page, touch }, game) {
     assert.equal(controlled, `${server.origin}/sw.js`);
     await server.stop();
 
-    await page.reload();
-    await whenStarted(page);
-    await untilQuiet(page);
-    await tapButton(page, touch, 'GamePlayer4x4');
-    const before = (await board(page)).board.rows;
-    await stroke(page, touch, -140, 0);
-    await stroke(page, touch, 0, -140);
-    const played = await board(page);
-    assert.equal(played.scene, 'Grid4x4');
-    assert.notDeepEqual(played.board.rows, before, 'the strokes moved the tiles');
+    await reloadAndPlay(page, touch);
   } finally {
     await server.stop();
   }

@@ -1,5 +1,6 @@
 // The game's own site for the browser tests, and what the tests do on its page: open it with
 // ?test, ask for the board, tap the buttons the game reports, read the canvas's pixels.
+import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { access, mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -108,6 +109,32 @@ export async function stroke(page, touch, dx, dy) {
   const [after] = await frameState(page);
   await touch.swipe(from, { x: from.x + dx, y: from.y + dy });
   await untilQuiet(page, { after });
+}
+
+// A reload, then play: the menu's 4 x 4 board and two strokes, which must move its tiles.
+export async function reloadAndPlay(page, touch) {
+  await page.reload();
+  await whenStarted(page);
+  await untilQuiet(page);
+  await tapButton(page, touch, 'GamePlayer4x4');
+  const before = (await board(page)).board.rows;
+  await stroke(page, touch, -140, 0);
+  await stroke(page, touch, 0, -140);
+  const played = await board(page);
+  assert.equal(played.scene, 'Grid4x4');
+  assert.notDeepEqual(played.board.rows, before, 'the strokes moved the tiles');
+}
+
+// Opens `url`, plays ten strokes on its 3 x 3 board and gives back the best they reached, which
+// the site's storage must hold.
+export async function playToAStoredBest(page, touch, url) {
+  await openGame(page, url);
+  await tapButton(page, touch, 'GamePlayer3x3');
+  for (let i = 0; i < 10; i += 1) await stroke(page, touch, i % 2 === 0 ? -120 : 0, i % 2 === 0 ? 0 : -120);
+  const best = (await board(page)).board.best;
+  assert.ok(Number(best) > 0, `a best of ${best} after ten strokes`);
+  assert.equal(await page.evaluate(() => localStorage.getItem('HighScore3x3')), best);
+  return best;
 }
 
 // The canvas's colour at CSS point (x, y), as [r, g, b].
